@@ -434,31 +434,30 @@ void DessineTV(Recueil* recueil) {
     recueil->images.push_back(Finit(toile, "TV", f));
 }
 
-// A copper bar as the raster chips drew them: one flat colour per row, in
-// steps from the colour's shade at the edges through the colour to a
-// white-hot middle, so that the bar is lit over its whole height and reads
-// crisp under the scanlines.
+// A copper bar as the raster chips drew them: one flat colour per row, each
+// row one step of a short ramp made from the bar's colour, its shadows
+// leaning to night violet and its lights to warm white. The bar is a
+// bevelled slat lit from above: a dark edge row, a lit chamfer, a groove,
+// then the face rising to a white-hot core just above the middle and
+// falling through the colour into a violet underside and a dark lower
+// edge, so that it reads as a solid bar, not a stripe, under the scanlines.
 void DessineCoper(Recueil* recueil, const char* nom, Couleur c) {
     const int l = 250, h = 22;
     Toile toile(l, h);
     cairo_t* cr = toile.cr;
-    const Couleur ombre = Melange(c, Rvb(20, 4, 40), 0.55);
-    const Couleur clair = Melange(c, {1, 1, 1}, 0.55);
+    const Couleur nuit = Rvb(26, 8, 58), chaud = Rvb(255, 244, 214);
+    const Couleur rampe[] = {
+        Melange(c, Rvb(8, 2, 22), 0.82),  // 0 edge
+        Melange(c, nuit, 0.62),           // 1 underside
+        Melange(c, nuit, 0.34),           // 2 shade
+        c,                                // 3 the colour
+        Melange(c, chaud, 0.38),          // 4 light
+        Melange(c, chaud, 0.72),          // 5 glare
+        Rvb(255, 252, 242),               // 6 core
+    };
+    const int ton[h] = {0, 5, 4, 2, 3, 4, 4, 5, 6, 6, 5, 4, 3, 3, 3, 2, 2, 1, 1, 2, 1, 0};
     for (int y = 0; y < h; ++y) {
-        const double t = std::fabs(y + 0.5 - h / 2.0) / (h / 2.0);  // 0 middle, 1 edge
-        Couleur r;
-        if (t < 0.12) {
-            r = {1, 1, 1};
-        } else if (t < 0.4) {
-            r = Melange(clair, {1, 1, 1}, (0.4 - t) / 0.28 * 0.6);
-        } else if (t < 0.7) {
-            r = Melange(c, clair, (0.7 - t) / 0.3);
-        } else {
-            r = Melange(ombre, c, (1 - t) / 0.3);
-        }
-        // The upper half a touch brighter: lit from above.
-        if (y < h / 2) r = Melange(r, {1, 1, 1}, 0.08);
-        r = Sur565(r);
+        const Couleur r = Sur565(rampe[ton[y]]);
         cairo_rectangle(cr, 0, y, l, 1);
         cairo_set_source_rgb(cr, r.r, r.g, r.b);
         cairo_fill(cr);
@@ -545,16 +544,34 @@ void DessineScrollText(Recueil* recueil) {
     ChromeTitre(cr, y0 - gras / 2, y1 + gras / 2);
     cairo_set_line_width(cr, gras);
     cairo_stroke_preserve(cr);
-    cairo_path_t* chemin = cairo_copy_path(cr);
-    cairo_save(cr);
-    cairo_clip(cr);
-    cairo_translate(cr, 1.5, 3);
-    cairo_append_path(cr, chemin);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
-    cairo_restore(cr);
-    cairo_path_destroy(chemin);
+    // The light on the upper and left edges of the thickened letter: its
+    // body less itself moved down and right, so that it runs along the
+    // outside of each letter only and a full stop stays a solid dot.
+    {
+        cairo_surface_t* corps = cairo_image_surface_create(CAIRO_FORMAT_A8, l, h);
+        cairo_t* m = cairo_create(corps);
+        cairo_path_t* chemin = cairo_copy_path(cr);
+        cairo_append_path(m, chemin);
+        cairo_path_destroy(chemin);
+        cairo_set_line_width(m, gras);
+        cairo_set_line_join(m, CAIRO_LINE_JOIN_ROUND);
+        cairo_fill_preserve(m);
+        cairo_stroke(m);
+        cairo_destroy(m);
+        cairo_surface_t* bord = cairo_image_surface_create(CAIRO_FORMAT_A8, l, h);
+        m = cairo_create(bord);
+        cairo_set_source_surface(m, corps, 0, 0);
+        cairo_paint(m);
+        cairo_set_operator(m, CAIRO_OPERATOR_DEST_OUT);
+        cairo_set_source_surface(m, corps, 1.5, 2.5);
+        cairo_paint(m);
+        cairo_destroy(m);
+        cairo_new_path(cr);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_mask_surface(cr, bord, 0, 0);
+        cairo_surface_destroy(bord);
+        cairo_surface_destroy(corps);
+    }
     cairo_new_path(cr);
     Finition f;
     f.cle = Cle::Noir;
