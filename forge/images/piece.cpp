@@ -1,10 +1,13 @@
-// The room the four television sets stand in: a night-violet wall under a
-// magenta neon tube, a shelf with a cyan light strip for the upper sets, the
-// floor for the lower ones, each set's feet on them with a contact shadow.
-// Seen whole for two seconds, then round the sets and through the column
-// between them and the strip between the two rows: the party poster hangs in
-// that column above the shelf, the group's neon sign, its letters stacked,
-// below it, and the shelf's edge runs across the strip.
+// The room the four television sets stand in: a night-violet wall lit in
+// magenta from a tube hidden above the frame, so the upper sets have clear
+// wall over them, and each set on a support of its own, so the four read as
+// four corners of one room: a wooden shelf on iron brackets with a cyan light
+// strip (upper left), a teal wall cabinet holding tapes and drawers (upper
+// right), a stack of crates (lower left) and a table with a lamp (lower
+// right), the floor behind them. Seen whole for two seconds, then round the
+// sets and through the column between them and the strip between the two
+// rows: the party poster hangs in that column above the supports, the
+// group's neon sign, its letters stacked, below them.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -16,10 +19,14 @@ namespace forge {
 namespace {
 
 constexpr int kL = 640, kH = 480;
-// The shelf the upper sets stand on (its top face from the row under their
-// feet), the skirting board and the floor line; the lower sets' feet touch
-// the floor further down, at row 250 + kBasPiedsTV.
-constexpr int kEtagere = kBasPiedsTV, kEtagereBas = kEtagere + 21, kPlinthe = 440, kSol = 452;
+// The upper supports' top face, from the row under the upper sets' feet; the
+// shelf board's underside; the lower supports' top face, under the lower
+// sets' feet; the skirting board and the floor line behind them.
+constexpr int kEtagere = kBasPiedsTV, kEtagereBas = kEtagere + 16;
+constexpr int kDessusBas = 250 + kBasPiedsTV, kPlinthe = 446, kSol = 456;
+// Where the supports end on the column's side: the left ones reach a little
+// past their sets to the right, the right ones to the left.
+constexpr int kBordGauche = 302, kBordDroit = 338;
 // Where the sets stand on the screen: top left, top right, bottom left and right.
 constexpr int kPostes[4][2] = {{0, 0}, {350, 0}, {0, 250}, {350, 250}};
 // The poster, inside the column between the sets (columns 290 to 349).
@@ -87,52 +94,60 @@ void PeintBois(Toile* toile, int x0, int y0, int x1, int y1, double clair, doubl
     }
 }
 
+// The upper left set's shelf: a wooden board from the left wall to just past
+// the set, on two iron brackets, a cyan light strip under its front edge.
 void PeintEtagere(Toile* toile) {
     cairo_t* cr = toile->cr;
-    // The shelf's shadow on the wall below it.
-    cairo_pattern_t* ombre = cairo_pattern_create_linear(0, kEtagereBas, 0, kEtagereBas + 26);
-    cairo_pattern_add_color_stop_rgba(ombre, 0, 0.02, 0, 0.05, 0.75);
+    const int x1 = kBordGauche;
+    // The board's shadow on the wall below it.
+    cairo_pattern_t* ombre = cairo_pattern_create_linear(0, kEtagereBas, 0, kEtagereBas + 22);
+    cairo_pattern_add_color_stop_rgba(ombre, 0, 0.02, 0, 0.05, 0.7);
     cairo_pattern_add_color_stop_rgba(ombre, 1, 0.02, 0, 0.05, 0);
     cairo_set_source(cr, ombre);
-    cairo_rectangle(cr, 0, kEtagereBas, kL, 26);
+    cairo_rectangle(cr, 0, kEtagereBas, x1 + 4, 22);
     cairo_fill(cr);
     cairo_pattern_destroy(ombre);
-    // Top face, lit; front edge; the dark lip under it.
-    PeintBois(toile, 0, kEtagere, kL, kEtagere + 6, 0.85, 0.7, 211);
-    PeintBois(toile, 0, kEtagere + 6, kL, kEtagereBas - 2, 0.62, 0.35, 212);
+    // Top face, lit; front edge; the dark lip under it; the board's end grain.
+    PeintBois(toile, 0, kEtagere, x1, kEtagere + 5, 0.85, 0.7, 211);
+    PeintBois(toile, 0, kEtagere + 5, x1, kEtagereBas - 2, 0.62, 0.35, 212);
     cairo_set_source_rgb(cr, 0.12, 0.05, 0.04);
-    cairo_rectangle(cr, 0, kEtagereBas - 2, kL, 2);
+    cairo_rectangle(cr, 0, kEtagereBas - 2, x1, 2);
     cairo_fill(cr);
     cairo_set_source_rgba(cr, 1, 0.9, 0.7, 0.6);
-    cairo_rectangle(cr, 0, kEtagere, kL, 1);
+    cairo_rectangle(cr, 0, kEtagere, x1, 1);
+    cairo_fill(cr);
+    cairo_set_source_rgba(cr, 0.16, 0.05, 0.08, 0.55);
+    cairo_rectangle(cr, x1 - 3, kEtagere + 5, 3, kEtagereBas - kEtagere - 5);
+    cairo_fill(cr);
+    cairo_set_source_rgba(cr, 1, 0.55, 0.8, 0.5);  // the sign's light on its corner
+    cairo_rectangle(cr, x1 - 1, kEtagere, 1, kEtagereBas - kEtagere);
     cairo_fill(cr);
     // The cyan light strip under the front edge, and its glow on the wall.
     cairo_set_source_rgb(cr, 0.75, 1, 1);
-    cairo_rectangle(cr, 0, kEtagereBas, kL, 1);
+    cairo_rectangle(cr, 0, kEtagereBas, x1 - 8, 1);
     cairo_fill(cr);
-    cairo_pattern_t* lueur = cairo_pattern_create_linear(0, kEtagereBas, 0, kEtagereBas + 44);
+    cairo_pattern_t* lueur = cairo_pattern_create_linear(0, kEtagereBas, 0, kEtagereBas + 40);
     cairo_pattern_add_color_stop_rgba(lueur, 0, palette::kCyan.r, palette::kCyan.g,
                                       palette::kCyan.b, 0.32);
     cairo_pattern_add_color_stop_rgba(lueur, 1, palette::kCyan.r, palette::kCyan.g,
                                       palette::kCyan.b, 0);
     cairo_set_source(cr, lueur);
     cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
-    cairo_rectangle(cr, 0, kEtagereBas + 1, kL, 44);
+    cairo_rectangle(cr, 0, kEtagereBas + 1, x1 - 8, 40);
     cairo_fill(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_pattern_destroy(lueur);
-    // Iron brackets, one in the column between the sets.
-    for (double x : {150.0, 490.0}) {
-        cairo_move_to(cr, x - 14, kEtagereBas);
-        cairo_line_to(cr, x + 14, kEtagereBas);
-        cairo_line_to(cr, x + 14, kEtagereBas + 4);
-        cairo_curve_to(cr, x + 4, kEtagereBas + 8, x - 2, kEtagereBas + 16, x - 2,
-                       kEtagereBas + 30);
-        cairo_line_to(cr, x - 6, kEtagereBas + 30);
-        cairo_curve_to(cr, x - 6, kEtagereBas + 14, x - 10, kEtagereBas + 6, x - 14,
-                       kEtagereBas + 4);
+    // Two iron brackets under the board.
+    const double y0 = kEtagereBas, hb = 22;
+    for (double x : {70.0, 236.0}) {
+        cairo_move_to(cr, x - 12, y0);
+        cairo_line_to(cr, x + 12, y0);
+        cairo_line_to(cr, x + 12, y0 + 4);
+        cairo_curve_to(cr, x + 4, y0 + 7, x - 1, y0 + 12, x - 1, y0 + hb);
+        cairo_line_to(cr, x - 5, y0 + hb);
+        cairo_curve_to(cr, x - 5, y0 + 11, x - 8, y0 + 5, x - 12, y0 + 4);
         cairo_close_path(cr);
-        cairo_pattern_t* fer = cairo_pattern_create_linear(x - 14, 0, x + 14, 0);
+        cairo_pattern_t* fer = cairo_pattern_create_linear(x - 12, 0, x + 12, 0);
         cairo_pattern_add_color_stop_rgb(fer, 0, 0.55, 0.85, 0.95);
         cairo_pattern_add_color_stop_rgb(fer, 0.3, 0.25, 0.22, 0.34);
         cairo_pattern_add_color_stop_rgb(fer, 1, 0.08, 0.05, 0.12);
@@ -142,12 +157,210 @@ void PeintEtagere(Toile* toile) {
         cairo_set_source_rgb(cr, 0.05, 0.02, 0.08);
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
-        for (double vy : {kEtagereBas + 2.5, kEtagereBas + 24.0}) {
-            cairo_arc(cr, x - 4, vy, 1.3, 0, 2 * M_PI);
+        for (double vy : {y0 + 2.5, y0 + hb - 4}) {
+            cairo_arc(cr, x - 3, vy, 1.2, 0, 2 * M_PI);
             cairo_set_source_rgb(cr, 0.85, 0.95, 1);
             cairo_fill(cr);
         }
     }
+}
+
+// A box of flat tones from a ramp: s(x, y) gives each pixel's shade, a
+// negative one leaves the pixel as it is (outside a rounded shape).
+template <typename Ombre>
+void PeintPixels(Toile* toile, int x0, int y0, int x1, int y1, const std::vector<Couleur>& rampe,
+                 Ombre s) {
+    AccesPixels px(toile);
+    for (int y = std::max(0, y0); y < std::min(kH, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(kL, x1); ++x) {
+            const double t = s(x, y);
+            if (t >= 0) px.Ecrit(x, y, Teinte(rampe, std::min(t, 1.0), x, y));
+        }
+}
+
+// The upper right set's wall cabinet, lacquered teal: a lit top, an open
+// cubby with a row of tapes on the left, two drawers with chrome pulls on
+// the right, a dark plinth, its shadow on the wall under it.
+void PeintMeuble(Toile* toile) {
+    const int x0 = kBordDroit, haut = kEtagere, bas = kEtagere + 37;
+    const std::vector<Couleur> laque = {Rvb(8, 10, 34),    Rvb(14, 36, 66),    Rvb(20, 72, 96),
+                                        Rvb(38, 120, 134), Rvb(116, 198, 192), Rvb(226, 250, 236)};
+    cairo_t* cr = toile->cr;
+    cairo_pattern_t* ombre = cairo_pattern_create_linear(0, bas, 0, bas + 16);
+    cairo_pattern_add_color_stop_rgba(ombre, 0, 0.02, 0, 0.05, 0.75);
+    cairo_pattern_add_color_stop_rgba(ombre, 1, 0.02, 0, 0.05, 0);
+    cairo_set_source(cr, ombre);
+    cairo_rectangle(cr, x0 - 3, bas, kL, 16);
+    cairo_fill(cr);
+    cairo_pattern_destroy(ombre);
+    const int casier0 = x0 + 10, casier1 = x0 + 160, tiroirs = x0 + 170, milieu = x0 + 236;
+    const int ch = haut + 8, cb = bas - 5;  // the cubby's and drawers' rows
+    PeintPixels(toile, x0, haut, kL, bas, laque, [&](int x, int y) {
+        const double grain = 0.04 * (Bruit(x / 6.0, y / 1.5, 231) - 0.5);
+        // The sign's magenta-lit end and the lit top.
+        const double jour = 0.08 * std::exp(-(x - x0) / 50.0);
+        if (y == haut) return 0.92;
+        if (y < haut + 4) return 0.72 - 0.05 * (y - haut) + grain;
+        if (y == haut + 4) return 0.55;
+        if (y == haut + 5) return 0.12;
+        if (y >= bas - 3) return y == bas - 3 ? 0.3 : 0.1;
+        if (x == x0) return 0.8;
+        if (x == x0 + 1) return 0.55;
+        // The cubby: the dark inside, its roof's shadow deepest at the top.
+        if (x >= casier0 && x < casier1 && y >= ch && y < cb) {
+            if (x < casier0 + 2) return 0.3;
+            return std::max(0.0, 0.04 + 0.012 * (y - ch) + grain);
+        }
+        if (x >= casier0 - 1 && x <= casier1 && y == ch - 1) return 0.2;
+        // The drawer fronts: bevelled panels.
+        for (const int dx : {tiroirs, milieu}) {
+            const int fx = dx + 62;
+            if (x < dx || x >= fx || y < ch || y >= cb) continue;
+            if (y == ch) return 0.7;
+            if (y == cb - 1) return 0.16;
+            if (x == dx) return 0.62;
+            if (x == fx - 1) return 0.22;
+            return 0.46 - 0.006 * (y - ch) + jour + grain;
+        }
+        return 0.4 - 0.005 * (y - haut) + jour + grain;
+    });
+    AccesPixels px(toile);
+    // The tapes standing in the cubby, spines out, one of three lying flat.
+    const Couleur bandes[] = {Rvb(150, 36, 70),   Rvb(40, 150, 200), Rvb(230, 150, 50),
+                              Rvb(214, 214, 226), Rvb(96, 60, 176),  Rvb(40, 40, 60)};
+    const Couleur nuit = Rvb(14, 6, 36), creme = Rvb(255, 236, 200);
+    int x = casier0 + 4, k = 0;
+    while (x + 6 < casier1 - 30) {
+        const Couleur c = bandes[(k * 5 + 2) % 6];
+        const int hauteur = 16 + (k * 7) % 4;
+        for (int y = cb - hauteur; y < cb; ++y)
+            for (int i = 0; i < 6; ++i) {
+                Couleur t = i == 0 ? Melange(c, creme, 0.35) : i == 5 ? Melange(c, nuit, 0.55) : c;
+                // A label across the spine's middle.
+                const int etiquette = y - (cb - hauteur);
+                if (etiquette >= 5 && etiquette < 10 && i > 0 && i < 5)
+                    t = etiquette == 7 && i % 2 ? Rvb(60, 40, 70) : Rvb(236, 226, 206);
+                if (y == cb - hauteur) t = Melange(t, creme, 0.3);
+                px.Ecrit(x + i, y, Sur565(t));
+            }
+        x += 7;
+        ++k;
+    }
+    for (int j = 0; j < 3; ++j) {
+        const Couleur c = bandes[(j * 2 + 1) % 6];
+        for (int y = cb - 4 * (j + 1); y < cb - 4 * j; ++y)
+            for (int i = 0; i < 24; ++i) {
+                const int r = y - (cb - 4 * (j + 1));
+                Couleur t = r == 0 ? Melange(c, creme, 0.35) : r == 3 ? Melange(c, nuit, 0.55) : c;
+                if (r > 0 && r < 3 && i > 4 && i < 18) t = Rvb(236, 226, 206);
+                px.Ecrit(casier1 - 27 + i - j, y, Sur565(t));
+            }
+    }
+    // The drawers' chrome pulls.
+    for (const int dx : {tiroirs, milieu}) {
+        const int cx = dx + 31, cy = (ch + cb) / 2;
+        const Couleur rangs[] = {Rvb(226, 250, 255), Rvb(120, 150, 190), Rvb(36, 30, 66)};
+        for (int r = 0; r < 3; ++r)
+            for (int i = -8; i < 8; ++i) px.Ecrit(cx + i, cy - 1 + r, Sur565(rangs[r]));
+        px.Ecrit(cx - 8, cy - 1, Sur565(Rvb(255, 255, 255)));
+        for (int i = -7; i < 9; ++i) px.Pose(cx + i, cy + 2, Rvb(4, 2, 14), 0.6);
+    }
+}
+
+// The lower left set's crates: two side by side, a pine one and a painted
+// olive one with the group's stencil, the stack they top running on below
+// the frame.
+void PeintCaisses(Toile* toile) {
+    const std::vector<Couleur> pin = {Rvb(34, 14, 26), Rvb(92, 46, 40), Rvb(156, 98, 58),
+                                      Rvb(206, 154, 90), Rvb(246, 214, 150)};
+    const std::vector<Couleur> olive = {Rvb(16, 16, 30), Rvb(38, 50, 44), Rvb(70, 90, 56),
+                                        Rvb(114, 128, 72), Rvb(186, 190, 126)};
+    const int y0 = kDessusBas;
+    const int bords[2][2] = {{-4, 146}, {150, kBordGauche - 2}};
+    for (int c = 0; c < 2; ++c) {
+        const int a = bords[c][0], b = bords[c][1];
+        PeintPixels(toile, a, y0, b, kH, c ? olive : pin, [&](int x, int y) {
+            const double grain = 0.07 * (Fractal(x / 30.0, y / 1.2, 2, 241 + c) - 0.5);
+            const bool montant = x < a + 6 || x >= b - 6;
+            // Darker toward the room's corner.
+            const double coin = 0.35 * std::exp(-x / 40.0);
+            if (y == y0) return 0.98 - coin;
+            if (y < y0 + 3) return 0.84 + grain - coin;
+            if (y == y0 + 3) return 0.08;
+            if (x == a || x == b - 1) return 0.1;
+            if (montant) {
+                const int m = x < a + 6 ? a + 3 : b - 4;
+                if (y == y0 + 6 && (x == m || x == m + 1)) return 0.95;  // a nail head
+                return (x == a + 1 || x == b - 6 ? 0.7 : 0.42) - 0.02 * (y - y0) + grain - coin;
+            }
+            return std::max(0.0, 0.64 - 0.03 * (y - y0 - 4) + grain - coin);
+        });
+    }
+    // The stencil on the olive crate, worn in places.
+    static const char* const lettres[3][5] = {
+        {"X..X.", "X.X..", "XX...", "X.X..", "X..X."},
+        {"XXXXX", "...X.", "..X..", ".X...", "XXXXX"},
+        {"X...X", "XX.XX", "X.X.X", "X...X", "X...X"},
+    };
+    AccesPixels px(toile);
+    const Couleur ambre = Sur565(Melange(palette::kAmbre, Rvb(120, 90, 60), 0.25));
+    for (int l = 0; l < 3; ++l)
+        for (int r = 0; r < 5; ++r)
+            for (int i = 0; i < 5; ++i) {
+                const int x = 196 + l * 7 + i, y = y0 + 5 + r;
+                if (lettres[l][r][i] == 'X' && Bruit(x * 0.9, y * 0.9, 243) < 0.78)
+                    px.Ecrit(x, y, ambre);
+            }
+}
+
+// The lower right set's table, polished mahogany with a brass inlay, and the
+// lamp standing on its end by the column: a brass foot and stem, an amber
+// shade lit from inside, its light on the wall and in a pool on the table.
+void PeintTable(Toile* toile) {
+    const std::vector<Couleur> acajou = {Rvb(26, 8, 26), Rvb(70, 18, 34), Rvb(120, 40, 44),
+                                         Rvb(178, 82, 58), Rvb(244, 176, 126)};
+    const int x0 = kBordDroit - 8, y0 = kDessusBas, lampe = x0 + 16;
+    PeintPixels(toile, x0, y0, kL, kH, acajou, [&](int x, int y) {
+        const double grain = 0.05 * (Fractal(x / 40.0, y / 0.8, 2, 251) - 0.5);
+        const double reflet = 0.3 * std::exp(-std::pow((x - lampe) / 26.0, 2));
+        if (x == x0) return 0.72;
+        if (x == x0 + 1) return 0.5;
+        // Darker toward the room's corner.
+        const double coin = 0.3 * std::exp(-(kL - x) / 40.0);
+        if (y == y0) return 0.78 + reflet - coin;
+        if (y < y0 + 4) return 0.6 + reflet + grain - 0.04 * (y - y0) - coin;
+        if (y == y0 + 4) return 0.92 - coin;
+        if (y == y0 + 7) return 0.74 - coin;  // the inlay
+        return std::max(0.0, 0.4 - 0.03 * (y - y0 - 5) + grain - coin);
+    });
+}
+
+void PeintLampe(Toile* toile) {
+    cairo_t* cr = toile->cr;
+    const int cx = kBordDroit + 8, pied = kDessusBas, abatHaut = pied - 32, abatBas = pied - 19;
+    Halo(cr, cx, abatBas, 30, 26, palette::kAmbre, 0.4);
+    Halo(cr, cx + 14, pied + 2, 36, 5, palette::kAmbre, 0.5);
+    const std::vector<Couleur> laiton = {Rvb(40, 16, 30), Rvb(112, 60, 36), Rvb(204, 142, 62),
+                                         Rvb(255, 224, 150)};
+    const std::vector<Couleur> tissu = {Rvb(70, 20, 40), Rvb(156, 62, 44), Rvb(232, 132, 52),
+                                        Rvb(255, 198, 104), Rvb(255, 242, 206)};
+    // The foot and the stem, lit from the left.
+    PeintPixels(toile, cx - 8, pied - 4, cx + 8, pied, laiton, [&](int x, int y) {
+        if (y == pied - 4 && (x < cx - 6 || x >= cx + 6)) return -1.0;
+        return (y == pied - 4 ? 0.85 : 0.55) - 0.035 * (x - cx + 8) + 0.05 * (y == pied - 1);
+    });
+    PeintPixels(toile, cx - 1, abatBas, cx + 1, pied - 4, laiton,
+                [&](int x, int) { return x < cx ? 0.9 : 0.35; });
+    // The shade: a cone of fabric, brighter toward its open lower rim.
+    PeintPixels(toile, cx - 13, abatHaut, cx + 13, abatBas + 1, tissu, [&](int x, int y) {
+        const double t = double(y - abatHaut) / (abatBas - abatHaut);
+        const double demi = 6 + 6.5 * t;
+        if (std::fabs(x + 0.5 - cx) > demi) return -2.0;
+        if (y == abatBas) return 1.0;
+        if (y == abatHaut) return 0.3;
+        const double bord = std::fabs(x + 0.5 - cx) / demi;
+        return 0.38 + 0.42 * t - 0.22 * bord * bord - 0.06 * (x > cx);
+    });
 }
 
 void PeintSol(Toile* toile) {
@@ -170,25 +383,23 @@ void PeintSol(Toile* toile) {
     cairo_fill(cr);
 }
 
-// The neon tube along the top of the wall: a white core in a magenta tube.
-void PeintNeon(cairo_t* cr) {
-    cairo_set_source_rgba(cr, palette::kMagenta.r, palette::kMagenta.g, palette::kMagenta.b, 0.5);
-    cairo_rectangle(cr, 0, 2, kL, 8);
+// The magenta tube runs along the ceiling above the frame: only its light
+// shows, washing down the top of the wall, so the upper sets stand with
+// clear wall over them.
+void PeintLumiereHaute(cairo_t* cr) {
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 34);
+    cairo_pattern_add_color_stop_rgba(p, 0, palette::kMagenta.r, palette::kMagenta.g,
+                                      palette::kMagenta.b, 0.34);
+    cairo_pattern_add_color_stop_rgba(p, 0.35, palette::kMagenta.r, palette::kMagenta.g,
+                                      palette::kMagenta.b, 0.12);
+    cairo_pattern_add_color_stop_rgba(p, 1, palette::kMagenta.r, palette::kMagenta.g,
+                                      palette::kMagenta.b, 0);
+    cairo_set_source(cr, p);
+    cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+    cairo_rectangle(cr, 0, 0, kL, 34);
     cairo_fill(cr);
-    cairo_set_source_rgb(cr, palette::kMagenta.r, palette::kMagenta.g, palette::kMagenta.b);
-    cairo_rectangle(cr, 0, 3, kL, 5);
-    cairo_fill(cr);
-    cairo_set_source_rgb(cr, 1, 0.8, 0.95);
-    cairo_rectangle(cr, 0, 4, kL, 2);
-    cairo_fill(cr);
-    for (int x = 100; x < kL; x += 220) {
-        cairo_set_source_rgb(cr, 0.2, 0.2, 0.26);
-        cairo_rectangle(cr, x, 1, 6, 9);
-        cairo_fill(cr);
-        cairo_set_source_rgb(cr, 0.6, 0.6, 0.7);
-        cairo_rectangle(cr, x + 1, 1, 2, 9);
-        cairo_fill(cr);
-    }
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_pattern_destroy(p);
 }
 
 // The group's name in neon on the wall between the lower sets, its letters
@@ -283,10 +494,10 @@ void OmbresContact(cairo_t* cr) {
         const double sol = p[1] + kBasPiedsTV;
         cairo_save(cr);
         cairo_translate(cr, p[0] + k.x + k.largeur / 2.0 + 2, sol + 1);
-        cairo_scale(cr, k.largeur / 2.0 + 6, 5);
+        cairo_scale(cr, k.largeur / 2.0 + 4, 3);
         cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
         cairo_restore(cr);
-        OmbreDouce(cr, kL, kH, 0, 0, 3, Rvb(4, 0, 10), 1.0);
+        OmbreDouce(cr, kL, kH, 0, 0, 2, Rvb(4, 0, 10), 0.7);
         cairo_new_path(cr);
         for (int pied : kPiedsTV) {
             cairo_rectangle(cr, p[0] + pied - 1, sol, kLargeurPiedTV + 4, 3);
@@ -411,16 +622,23 @@ ImageForgee DessinePiece(bool avecTexte) {
     PeintMur(&toile);
     // A warm lamp glow in the middle of the room.
     Halo(cr, 320, 150, 360, 260, Rvb(150, 70, 40), 0.35);
-    PeintNeon(cr);
+    PeintLumiereHaute(cr);
     PeintEnseigne(&toile);
-    PeintEtagere(&toile);
     PeintSol(&toile);
+    PeintEtagere(&toile);
+    PeintMeuble(&toile);
+    PeintCaisses(&toile);
+    PeintTable(&toile);
     PeintReflets(cr);
+    PeintLampe(&toile);
     OmbresContact(cr);
     // A spot of amber light from above on the poster.
     Halo(cr, kAffiche.x + kAffiche.largeur / 2.0, kAffiche.y + 60, 40, 110, palette::kAmbre, 0.25);
     PeintAffiche(cr, avecTexte);
+    // A little grain over the whole room, so that its dark gradients break
+    // up instead of stepping into bands at 16 bits.
     Finition f;
+    f.grain = 2.5;
     return Finit(toile, "Fond", f);
 }
 

@@ -1,6 +1,7 @@
 // How the pictures are drawn: the finishing step's arithmetic, and placement
 // properties of the art that the scenes make visible.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -601,6 +602,35 @@ TEST(ImagesDessins, RoomPosterHangsInTheColumnBetweenTheSetsWithItsLetteringOnIt
         for (int y : {14, 470})
             EXPECT_LT(moyenne(x, y, false), 0.6 * moyenne(345, 330, false))
                 << "a corner as light as the wall by the sign at " << x << "," << y;
+    // The light along the ceiling stays above the frame: over the upper sets
+    // the wall is clear, no tube's bright core in its top ten rows.
+    for (int gauche : {0, 350})
+        for (int y = 0; y < 10; ++y)
+            for (int x = gauche + forge::kCaissonTV.x;
+                 x < gauche + forge::kCaissonTV.x + forge::kCaissonTV.largeur; ++x)
+                ASSERT_LT(Pixel(fond, x, y).r + Pixel(fond, x, y).g + Pixel(fond, x, y).b, 480)
+                    << "a tube over a set at " << x << "," << y;
+    // Each set stands on a support of its own: the rows just under the four
+    // sets' feet, between the feet, differ in colour from one support to the next.
+    std::vector<std::array<double, 3>> supports;
+    for (int haut : {0, 250})
+        for (int gauche : {0, 350}) {
+            std::array<double, 3> m = {0, 0, 0};
+            for (int y = haut + forge::kBasPiedsTV + 3; y < haut + forge::kBasPiedsTV + 6; ++y)
+                for (int x = gauche + 100; x < gauche + 190; ++x) {
+                    const forge_test::Rvb8 p = Pixel(fond, x, y);
+                    m[0] += p.r / 270.0;
+                    m[1] += p.g / 270.0;
+                    m[2] += p.b / 270.0;
+                }
+            supports.push_back(m);
+        }
+    for (size_t i = 0; i < supports.size(); ++i)
+        for (size_t j = i + 1; j < supports.size(); ++j) {
+            double d = 0;
+            for (int k = 0; k < 3; ++k) d += std::fabs(supports[i][k] - supports[j][k]);
+            EXPECT_GT(d, 40) << "sets " << i << " and " << j << " stand on the same support";
+        }
 }
 
 namespace {
