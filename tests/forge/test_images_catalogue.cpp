@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "test_images_commun.h"
 
@@ -117,9 +120,33 @@ TEST(ImagesCatalogue, TitleLettersRowIsCentredUnderTheLogoAndLandsOnTheStage) {
 TEST(ImagesCatalogue, TelevisionProgrammesFitTheMonitors) {
     EXPECT_EQ(Image("TV").largeur, 290);
     EXPECT_EQ(Image("TV").hauteur, 230);
+    // Each copper bar is a bevelled slat: dark edge rows, a lit chamfer above
+    // a darker groove, a white-hot core of at most three rows near the
+    // middle, and at least six tones in all.
     for (const char* nom : {"Coper1", "Coper2", "Coper3", "Coper4"}) {
-        EXPECT_EQ(Image(nom).largeur, 250) << nom;
-        EXPECT_LT(Image(nom).hauteur, 177 / 4) << nom;
+        const forge::ImageForgee& barre = Image(nom);
+        EXPECT_EQ(barre.largeur, 250) << nom;
+        EXPECT_LT(barre.hauteur, 177 / 4) << nom;
+        const int h = barre.hauteur;
+        std::vector<int> lum(static_cast<size_t>(h));
+        std::set<int> tons;
+        for (int y = 0; y < h; ++y) {
+            const forge_test::Rvb8 p = forge_test::Pixel(barre, 125, y);
+            lum[size_t(y)] = p.r + p.g + p.b;
+            tons.insert(p.r << 16 | p.g << 8 | p.b);
+        }
+        const int haut = *std::max_element(lum.begin(), lum.end());
+        int coeur = 0;
+        for (int y = 0; y < h; ++y)
+            if (lum[size_t(y)] >= 0.9 * haut) {
+                ++coeur;
+                EXPECT_LT(std::abs(2 * y + 1 - h), h / 2) << nom << ": core far from the middle";
+            }
+        EXPECT_LE(coeur, 3) << nom << ": a wide pale stripe, not a core";
+        EXPECT_GT(lum[1], lum[3] + 40) << nom << ": no chamfer over a groove";
+        EXPECT_LT(3 * lum[0], haut) << nom;
+        EXPECT_LT(3 * lum[size_t(h - 1)], haut) << nom;
+        EXPECT_GE(tons.size(), 6u) << nom;
     }
     for (const char* nom : {"DiableTV", "Tableau1", "Tableau2"}) {
         EXPECT_EQ(Image(nom).largeur, 250) << nom;
