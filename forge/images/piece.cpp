@@ -238,8 +238,9 @@ void PeintMeuble(Toile* toile) {
                 Couleur t = i == 0 ? Melange(c, creme, 0.35) : i == 5 ? Melange(c, nuit, 0.55) : c;
                 // A label across the spine's middle.
                 const int etiquette = y - (cb - hauteur);
-                if (etiquette >= 5 && etiquette < 10 && i > 0 && i < 5)
-                    t = etiquette == 7 && i % 2 ? Rvb(60, 40, 70) : Rvb(236, 226, 206);
+                const int e0 = 3 + (k % 3) * 2;
+                if (etiquette >= e0 && etiquette < e0 + 5 && i > 0 && i < 5)
+                    t = etiquette == e0 + 2 && i < 4 ? Rvb(96, 80, 110) : Rvb(236, 226, 206);
                 if (y == cb - hauteur) t = Melange(t, creme, 0.3);
                 px.Ecrit(x + i, y, Sur565(t));
             }
