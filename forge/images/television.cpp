@@ -2,6 +2,7 @@
 // the devil's face, a harbour by day and by night) and the closing frame.
 // Palette: silver sets in a warm amber room; saturated raster colours on screen.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -514,7 +515,26 @@ void DessineScrollText(Recueil* recueil) {
                                      kTexteDefilant, -1, &glyphes, &nombre, nullptr, nullptr,
                                      nullptr);
     for (int i = 0; i < nombre; ++i) glyphes[i].x += i * espace;
-    cairo_glyph_path(cr, glyphes, nombre);
+    // The face's full stop is a square block that the thickening turns into a
+    // slab; each one is drawn as a round dot instead, a little smaller, so
+    // that an ellipsis reads as three dots with air between them.
+    std::vector<cairo_glyph_t> lettres;
+    std::vector<std::array<double, 3>> points;
+    for (int i = 0; i < nombre; ++i) {
+        if (i >= n || kTexteDefilant[i] != '.') {
+            lettres.push_back(glyphes[i]);
+            continue;
+        }
+        cairo_text_extents_t point;
+        cairo_scaled_font_glyph_extents(fonte, &glyphes[i], 1, &point);
+        const double cx = glyphes[i].x + point.x_bearing + point.width / 2;
+        const double cy = glyphes[i].y + point.y_bearing + point.height / 2;
+        points.push_back({cx, cy, 0.4 * std::min(point.width, point.height)});
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx, cy, points.back()[2], 0, 2 * M_PI);
+        cairo_close_path(cr);
+    }
+    cairo_glyph_path(cr, lettres.data(), int(lettres.size()));
     cairo_glyph_free(glyphes);
     {
         cairo_path_t* lettres = cairo_copy_path(cr);
@@ -565,12 +585,22 @@ void DessineScrollText(Recueil* recueil) {
         cairo_set_operator(m, CAIRO_OPERATOR_DEST_OUT);
         cairo_set_source_surface(m, corps, 1.5, 2.5);
         cairo_paint(m);
+        // On a dot the rim would read as a ring: it takes a glint instead.
+        for (const auto& p : points) cairo_arc(m, p[0], p[1], p[2] + gras / 2 + 1, 0, 2 * M_PI);
+        cairo_set_source_rgb(m, 0, 0, 0);
+        cairo_set_operator(m, CAIRO_OPERATOR_CLEAR);
+        cairo_fill(m);
         cairo_destroy(m);
         cairo_new_path(cr);
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_mask_surface(cr, bord, 0, 0);
         cairo_surface_destroy(bord);
         cairo_surface_destroy(corps);
+        for (const auto& p : points) {
+            const double r = p[2] + gras / 2;
+            cairo_arc(cr, p[0] - 0.4 * r, p[1] - 0.4 * r, 0.3 * r, 0, 2 * M_PI);
+            cairo_fill(cr);
+        }
     }
     cairo_new_path(cr);
     Finition f;
