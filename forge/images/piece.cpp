@@ -297,6 +297,21 @@ void PeintCaisses(Toile* toile) {
             return std::max(0.0, 0.64 - 0.03 * (y - y0 - 4) + grain - coin);
         });
     }
+    // A small flight case stood on the stack beside the set, in the column:
+    // dark panels in aluminium rims, chrome corners and a latch.
+    const std::vector<Couleur> caisse = {Rvb(10, 8, 24), Rvb(30, 28, 56), Rvb(60, 62, 96),
+                                         Rvb(120, 134, 170), Rvb(222, 236, 255)};
+    const int bx0 = kBordGauche - 26, bx1 = kBordGauche - 4, by0 = y0 - 16;
+    PeintPixels(toile, bx0, by0, bx1, y0, caisse, [&](int x, int y) {
+        const int u = x - bx0, v = y - by0, l = bx1 - bx0, h = y0 - by0;
+        const bool coin = (u < 3 || u >= l - 3) && (v < 3 || v >= h - 3);
+        if (coin) return u + v < 2 ? 1.0 : 0.85 - 0.1 * (u >= l - 3);
+        if (v == 0) return 0.8;
+        if (u == 0 || v == h - 1) return 0.62;
+        if (u == l - 1) return 0.4;
+        if (std::abs(u - l / 2) < 2 && v >= h / 2 - 2 && v < h / 2 + 1) return 0.92;  // latch
+        return 0.28 - 0.01 * v + 0.04 * (v < 3);
+    });
     // The stencil on the olive crate, worn in places.
     static const char* const lettres[3][5] = {
         {"X..X.", "X.X..", "XX...", "X.X..", "X..X."},
