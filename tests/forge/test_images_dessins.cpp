@@ -557,8 +557,8 @@ TEST(ImagesDessins, RoomPosterHangsInTheColumnBetweenTheSetsWithItsLetteringOnIt
         }
     EXPECT_EQ(dehors, 0) << "lettering off the poster or on its edge";
     EXPECT_GT(dedans, 400) << "the poster has hardly any lettering";
-    // Each set casts its contact shadow where its feet touch the shelf or
-    // the floor: darker there than the same rows out in the column.
+    // Each set casts its contact shadow where its feet touch its support:
+    // darker there than the same rows out in the column.
     for (int haut : {0, 250}) {
         const int sol = haut + forge::kBasPiedsTV;
         for (int gauche : {0, 350}) {
