@@ -928,34 +928,69 @@ void DessinePerles(cairo_t* cr, Alea* alea, double x, double y, int nombre) {
     }
 }
 
-// Shafts of sunlight fanning down from the sun's glare under the surface,
-// over everything: soft-edged, brightest near the surface and gone by the
-// floor, so the kelp and fish stand in the light.
+// Shafts of sunlight falling from the surface, over everything: the sun is
+// high, so they come down almost straight, soft-edged, bright well into the
+// middle depth and gone by the floor, and the kelp and fish stand in them.
+// The strong ones stand where the bubbles' highlights look: every bubble
+// fetches its crescent of light from a column at a fixed distance to its
+// right, so a shaft under the whole way it rises lights its glass all along.
 void PeintFaisceaux(Toile* toile, Alea* alea) {
-    // The sun stands to the right, off the large bubbles' way up, so they
-    // rise through the shafts rather than through its glare.
-    const double sx = 590, sy = -140;
+    const double sx = 590, sy = -140;  // the sun's glare under the surface
     cairo_surface_t* masque = cairo_image_surface_create(CAIRO_FORMAT_A8, kL, kH);
     cairo_t* m = cairo_create(masque);
-    for (int i = 0; i < 14; ++i) {
-        const double a = -1.1 + i * 0.11 + alea->Entre(-0.03, 0.03);
-        const double l = alea->Entre(0.025, 0.06);
-        const double force = alea->Entre(0.45, 1.0);
+    // Column at row 200, half-width of the even core, strength. The large
+    // bubbles catch 250 and 495, the middle ones 189 and 479, the small ones
+    // 55 and 620: the bubble's column, 12 pixels either way for the wobble
+    // and the highlight's own spread.
+    const double faisceaux[][3] = {{55, 14, 0.75}, {189, 15, 0.9},  {250, 15, 1.0},
+                                   {487, 22, 1.0}, {620, 14, 0.75}, {120, 4, 0.3},
+                                   {330, 6, 0.3},  {405, 4, 0.35},  {560, 5, 0.3}};
+    cairo_surface_flush(masque);
+    unsigned char* donnees = cairo_image_surface_get_data(masque);
+    const int pas = cairo_image_surface_get_stride(masque);
+    for (const auto& f : faisceaux) {
+        // Nearly parallel: they lean a little away from a point far overhead,
+        // widen as they fall and fade out at their sides over a broad edge,
+        // finely streaked there, even across their core.
+        const double penche = (f[0] - 380) / 6000.0;
+        for (int y = 0; y < kH; ++y) {
+            const double milieu = f[0] + (y - 200) * penche;
+            const double demi = f[1] + 4.0 * y / kH, bord = 10 + 14 * y / double(kH);
+            for (int x = std::max(0, int(milieu - demi - bord));
+                 x < std::min(kL, int(milieu + demi + bord) + 1); ++x) {
+                // An even core, a step down to a halo over three pixels, the
+                // halo fading out.
+                const double ecart = std::abs(x - milieu) - demi;
+                const double e = std::clamp(ecart / bord, 0.0, 1.0);
+                const double halo =
+                    0.5 * (1.0 - e * e * (3 - 2 * e)) * (0.75 + 0.5 * Bruit(x / 2.5, y / 90.0, 41));
+                const double v =
+                    ecart <= 0 ? 1.0 : halo + (1.0 - halo) * std::max(0.0, 1.0 - ecart / 3);
+                unsigned char& a = donnees[size_t(y) * pas + x];
+                a = uint8_t(std::max(double(a), std::clamp(v * f[2], 0.0, 1.0) * 255));
+            }
+        }
+    }
+    cairo_surface_mark_dirty(masque);
+    // A few faint ones from the glare, for the light's variety.
+    for (int i = 0; i < 5; ++i) {
+        const double a = -0.9 + i * 0.17 + alea->Entre(-0.03, 0.03);
+        const double l = alea->Entre(0.02, 0.04);
         const double portee = 700;
         cairo_move_to(m, sx, sy);
         cairo_line_to(m, sx + portee * std::sin(a - l), sy + portee * std::cos(a - l));
         cairo_line_to(m, sx + portee * std::sin(a + l), sy + portee * std::cos(a + l));
         cairo_close_path(m);
-        cairo_set_source_rgba(m, 0, 0, 0, force);
+        cairo_set_source_rgba(m, 0, 0, 0, alea->Entre(0.2, 0.4));
         cairo_fill(m);
     }
     cairo_destroy(m);
-    FlouSurface(masque, 3);
+    FlouSurface(masque, 2);
     cairo_t* cr = toile->cr;
     cairo_pattern_t* lumiere = cairo_pattern_create_linear(0, 0, 0, kH);
-    cairo_pattern_add_color_stop_rgba(lumiere, 0, kLumiere.r, kLumiere.g, kLumiere.b, 0.55);
-    cairo_pattern_add_color_stop_rgba(lumiere, 0.45, kLumiere.r, kLumiere.g, kLumiere.b, 0.32);
-    cairo_pattern_add_color_stop_rgba(lumiere, 0.85, kLumiere.r, kLumiere.g, kLumiere.b, 0.0);
+    cairo_pattern_add_color_stop_rgba(lumiere, 0, kLumiere.r, kLumiere.g, kLumiere.b, 0.85);
+    cairo_pattern_add_color_stop_rgba(lumiere, 0.72, kLumiere.r, kLumiere.g, kLumiere.b, 0.78);
+    cairo_pattern_add_color_stop_rgba(lumiere, 0.9, kLumiere.r, kLumiere.g, kLumiere.b, 0.0);
     cairo_set_source(cr, lumiere);
     cairo_mask_surface(cr, masque, 0, 0);
     cairo_pattern_destroy(lumiere);
