@@ -21,7 +21,7 @@ namespace {
 //   far below: the dark edge of a glass ball. It rises from the lens and falls
 //   again at the very edge, each edge pixel's shift weighed by how much of it
 //   the disc covers, so the ring is smooth rather than stepped;
-// - a highlight: a crescent up and to the left and a dot opposite whose pixels
+// - a highlight: a crescent on the light's side and a dot opposite whose pixels
 //   all fetch the same column, `reflet` pixels right of the map's left edge.
 //   The underwater picture keeps a bright shaft of light there, under the
 //   whole way the bubble rises, so the glass catches the light it shows.
@@ -34,6 +34,8 @@ struct ProfilBulle {
     double rebord;     // shift at the crest of the rim
     double epaisseur;  // rim width in pixels
     double reflet;     // column the highlight fetches, from the map's left edge
+    double angle;      // where the crescent lies round the rim (radians, y down)
+    double arc;        // half its length, in radians
 };
 
 // The shift, in pixels, that the routine draws from a blue field.
@@ -69,12 +71,12 @@ double PoidsRebord(const ProfilBulle& p, double rayon, double r) {
 }
 
 // The highlight's coverage of a point (dx, dy, in radii from the centre): a
-// crescent along the rim up and to the left, a small dot down and right.
-double Reflet(double dx, double dy) {
+// crescent along the rim on the light's side, a small dot down and right.
+double Reflet(const ProfilBulle& p, double dx, double dy) {
     const double a = std::atan2(dy, dx), r = std::hypot(dx, dy);
-    // The crescent: between 0.6 and 0.78 radii, round the up-left direction.
-    const double ecart = std::remainder(a - (-2.36), 2 * M_PI);
-    const double largeur = 0.09 * std::max(0.0, 1.0 - (ecart * ecart) / (0.62 * 0.62));
+    // The crescent: between 0.6 and 0.78 radii, thinning to its ends.
+    const double ecart = std::remainder(a - p.angle, 2 * M_PI);
+    const double largeur = 0.09 * std::max(0.0, 1.0 - (ecart * ecart) / (p.arc * p.arc));
     const double croissant = std::abs(r - 0.69) < largeur ? 1.0 : 0.0;
     const double point = std::hypot(dx - 0.47, dy - 0.47) < 0.075 ? 1.0 : 0.0;
     return std::max(croissant, point);
@@ -112,7 +114,7 @@ void DessineCarteBulle(Recueil* recueil, const char* nom, const ProfilBulle& pro
                     somme += lentille + (profil.rebord - lentille) * w;
                     poids = std::max(poids, w);
                     pente = std::max(pente, p);
-                    reflet += Reflet((px - c) / rayon, (py - c) / rayon);
+                    reflet += Reflet(profil, (px - c) / rayon, (py - c) / rayon);
                 }
             }
             const double voulu = somme / 16;
@@ -190,9 +192,9 @@ void DessineTourbillon(Recueil* recueil) {
 
 void DessineBulles(Recueil* recueil) {
     DessineFondMarin(recueil);
-    DessineCarteBulle(recueil, "SpriteBullesGros", {128, 8, 52, 106, 3.0, 140});
-    DessineCarteBulle(recueil, "SpriteBullesMoyen", {80, 6, 32, 86, 3.0, 139});
-    DessineCarteBulle(recueil, "SpriteBullesPetit", {48, 4, 21, 61, 2.5, 50});
+    DessineCarteBulle(recueil, "SpriteBullesGros", {128, 8, 52, 123, 3.0, 140, -2.36, 0.62});
+    DessineCarteBulle(recueil, "SpriteBullesMoyen", {80, 6, 32, 102, 3.0, 150, -1.9, 0.26});
+    DessineCarteBulle(recueil, "SpriteBullesPetit", {48, 4, 21, 78, 2.5, 50, -2.36, 0.62});
     DessineTourbillon(recueil);
     DessinePieceTelevisions(recueil);
 }

@@ -43,6 +43,36 @@ Couleur Brume(Couleur c, double y, double brume) {
     return Melange(c, Eau(y), brume);
 }
 
+// The shafts of light: column at row 200, half-width of their even core,
+// strength. The large bubbles catch 250 and 495 in their highlights, the
+// middle ones 200 and 490, the small ones 55 and 620: each bubble's column,
+// 12 pixels either way for the wobble and the highlight's own spread.
+constexpr double kFaisceaux[][3] = {{55, 14, 0.75}, {200, 13, 0.8},  {250, 15, 1.0},
+                                    {495, 15, 1.0}, {620, 14, 0.75}, {120, 4, 0.3},
+                                    {330, 6, 0.3},  {405, 4, 0.35},  {560, 5, 0.3}};
+
+// How much of the shafts' light reaches (x, y), 0 to 1. Nearly parallel,
+// they lean a little away from a point far overhead, widen as they fall and
+// fade out at their sides over a broad edge (streaked there with stries),
+// even across their core, from which they step down to the edge over three
+// pixels.
+double Faisceaux(double x, double y, bool stries) {
+    double lumiere = 0;
+    for (const auto& f : kFaisceaux) {
+        const double penche = (f[0] - 380) / 6000.0;
+        const double milieu = f[0] + (y - 200) * penche;
+        const double demi = f[1] + 4.0 * y / kH, bord = 7 + 12 * y / double(kH);
+        const double ecart = std::abs(x - milieu) - demi;
+        if (ecart > bord) continue;
+        const double e = std::clamp(ecart / bord, 0.0, 1.0);
+        double halo = 0.5 * (1.0 - e * e * (3 - 2 * e));
+        if (stries) halo *= 0.75 + 0.5 * Bruit(x / 2.5, y / 90.0, 41);
+        const double v = ecart <= 0 ? 1.0 : halo + (1.0 - halo) * std::max(0.0, 1.0 - ecart / 3);
+        lumiere = std::max(lumiere, std::clamp(v * f[2], 0.0, 1.0));
+    }
+    return lumiere;
+}
+
 void PeintEau(Toile* toile) {
     AccesPixels px(toile);
     for (int y = 0; y < kH; ++y) {
@@ -70,6 +100,11 @@ void PeintEau(Toile* toile) {
             // Lower down the net turns magenta and wider, fading into the deep.
             const double bas = std::clamp((y - 150) / 160.0, 0.0, 1.0) * (1.0 - y / (kH * 1.15));
             c = Melange(c, Rvb(250, 90, 220), Caustique(x, y * 1.5, 64, 33) * 0.16 * bas);
+            // Out of the shafts the water darkens faster with depth: the
+            // bubbles' rims fetch it from far below and outline their glass.
+            const double ombre =
+                std::clamp((y - 70) / 260.0, 0.0, 1.0) * (1.0 - Faisceaux(x, y, false));
+            c = Melange(c, Eau(y + 150), 0.45 * ombre);
             px.Ecrit(x, y, c);
         }
     }
@@ -938,39 +973,12 @@ void PeintFaisceaux(Toile* toile, Alea* alea) {
     const double sx = 590, sy = -140;  // the sun's glare under the surface
     cairo_surface_t* masque = cairo_image_surface_create(CAIRO_FORMAT_A8, kL, kH);
     cairo_t* m = cairo_create(masque);
-    // Column at row 200, half-width of the even core, strength. The large
-    // bubbles catch 250 and 495, the middle ones 189 and 479, the small ones
-    // 55 and 620: the bubble's column, 12 pixels either way for the wobble
-    // and the highlight's own spread.
-    const double faisceaux[][3] = {{55, 14, 0.75}, {189, 15, 0.9},  {250, 15, 1.0},
-                                   {487, 22, 1.0}, {620, 14, 0.75}, {120, 4, 0.3},
-                                   {330, 6, 0.3},  {405, 4, 0.35},  {560, 5, 0.3}};
     cairo_surface_flush(masque);
     unsigned char* donnees = cairo_image_surface_get_data(masque);
     const int pas = cairo_image_surface_get_stride(masque);
-    for (const auto& f : faisceaux) {
-        // Nearly parallel: they lean a little away from a point far overhead,
-        // widen as they fall and fade out at their sides over a broad edge,
-        // finely streaked there, even across their core.
-        const double penche = (f[0] - 380) / 6000.0;
-        for (int y = 0; y < kH; ++y) {
-            const double milieu = f[0] + (y - 200) * penche;
-            const double demi = f[1] + 4.0 * y / kH, bord = 10 + 14 * y / double(kH);
-            for (int x = std::max(0, int(milieu - demi - bord));
-                 x < std::min(kL, int(milieu + demi + bord) + 1); ++x) {
-                // An even core, a step down to a halo over three pixels, the
-                // halo fading out.
-                const double ecart = std::abs(x - milieu) - demi;
-                const double e = std::clamp(ecart / bord, 0.0, 1.0);
-                const double halo =
-                    0.5 * (1.0 - e * e * (3 - 2 * e)) * (0.75 + 0.5 * Bruit(x / 2.5, y / 90.0, 41));
-                const double v =
-                    ecart <= 0 ? 1.0 : halo + (1.0 - halo) * std::max(0.0, 1.0 - ecart / 3);
-                unsigned char& a = donnees[size_t(y) * pas + x];
-                a = uint8_t(std::max(double(a), std::clamp(v * f[2], 0.0, 1.0) * 255));
-            }
-        }
-    }
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kL; ++x)
+            donnees[size_t(y) * pas + x] = uint8_t(std::lround(Faisceaux(x, y, true) * 255));
     cairo_surface_mark_dirty(masque);
     // A few faint ones from the glare, for the light's variety.
     for (int i = 0; i < 5; ++i) {

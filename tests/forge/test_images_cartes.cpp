@@ -229,7 +229,8 @@ TEST(ImagesCartes, BubbleMapsBendARoundLensInASlopeWithADeeperRimAndAHighlight) 
             EXPECT_GE(rebord - interieur, 3 * pasMax) << nom << " has no rim of its own";
             EXPECT_GE(large, 2) << nom << " has a rim thinner than a glass wall";
             EXPECT_LE(large, 5) << nom << " has a rim wider than a glass wall";
-            EXPECT_LT(paliers[entree].second, rebord) << nom << " rim does not rise smoothly";
+            EXPECT_LT(paliers[entree].second, rebord)
+                << nom << " rim does not rise smoothly walking " << sx << "," << sy;
         }
         // The highlight: up and to the left, inside the rim, rows whose pixels
         // over a twelfth of the width or more (at least five) shift two fields deeper than the
