@@ -47,15 +47,15 @@ Couleur Brume(Couleur c, double y, double brume) {
 // strength. The large bubbles catch 250 and 495 in their highlights, the
 // middle ones 200 and 490, the small ones 55 and 620: each bubble's column,
 // 12 pixels either way for the wobble and the highlight's own spread.
-constexpr double kFaisceaux[][3] = {{55, 14, 0.75}, {200, 13, 0.8},  {250, 15, 1.0},
-                                    {495, 15, 1.0}, {620, 14, 0.75}, {120, 4, 0.3},
-                                    {330, 6, 0.3},  {405, 4, 0.35},  {560, 5, 0.3}};
+constexpr double kFaisceaux[][3] = {{55, 14, 0.6},  {200, 13, 0.8}, {250, 15, 1.0},
+                                    {495, 15, 1.0}, {620, 14, 0.6}, {120, 4, 0.3},
+                                    {330, 6, 0.3},  {405, 4, 0.35}, {560, 5, 0.3}};
 
 // How much of the shafts' light reaches (x, y), 0 to 1. Nearly parallel,
 // they lean a little away from a point far overhead, widen as they fall and
-// fade out at their sides over a broad edge (streaked there with stries),
-// even across their core, from which they step down to the edge over three
-// pixels.
+// fade out at their sides over a broad edge (with stries: streaked there,
+// and a little uneven along their length), even across their core, from which they step down to the
+// edge over three pixels.
 double Faisceaux(double x, double y, bool stries) {
     double lumiere = 0;
     for (const auto& f : kFaisceaux) {
@@ -66,9 +66,13 @@ double Faisceaux(double x, double y, bool stries) {
         if (ecart > bord) continue;
         const double e = std::clamp(ecart / bord, 0.0, 1.0);
         double halo = 0.5 * (1.0 - e * e * (3 - 2 * e));
-        if (stries) halo *= 0.75 + 0.5 * Bruit(x / 2.5, y / 90.0, 41);
+        double force = f[2];
+        if (stries) {
+            halo *= 0.75 + 0.5 * Bruit(x / 2.5, y / 90.0, 41);
+            force *= 0.85 + 0.3 * Bruit(f[0] / 7.0, y / 70.0, 42);
+        }
         const double v = ecart <= 0 ? 1.0 : halo + (1.0 - halo) * std::max(0.0, 1.0 - ecart / 3);
-        lumiere = std::max(lumiere, std::clamp(v * f[2], 0.0, 1.0));
+        lumiere = std::max(lumiere, std::clamp(v * force, 0.0, 1.0));
     }
     return lumiere;
 }
@@ -996,9 +1000,9 @@ void PeintFaisceaux(Toile* toile, Alea* alea) {
     FlouSurface(masque, 2);
     cairo_t* cr = toile->cr;
     cairo_pattern_t* lumiere = cairo_pattern_create_linear(0, 0, 0, kH);
-    cairo_pattern_add_color_stop_rgba(lumiere, 0, kLumiere.r, kLumiere.g, kLumiere.b, 0.85);
-    cairo_pattern_add_color_stop_rgba(lumiere, 0.72, kLumiere.r, kLumiere.g, kLumiere.b, 0.78);
-    cairo_pattern_add_color_stop_rgba(lumiere, 0.9, kLumiere.r, kLumiere.g, kLumiere.b, 0.0);
+    cairo_pattern_add_color_stop_rgba(lumiere, 0, kLumiere.r, kLumiere.g, kLumiere.b, 0.9);
+    cairo_pattern_add_color_stop_rgba(lumiere, 0.72, kLumiere.r, kLumiere.g, kLumiere.b, 0.7);
+    cairo_pattern_add_color_stop_rgba(lumiere, 0.88, kLumiere.r, kLumiere.g, kLumiere.b, 0.0);
     cairo_set_source(cr, lumiere);
     cairo_mask_surface(cr, masque, 0, 0);
     cairo_pattern_destroy(lumiere);
@@ -1199,8 +1203,8 @@ void DessineFondMarin(Recueil* recueil) {
     DessineBanc(cr, &alea, 200, 110, 30, 0.4);
     // Tall stalks standing up into the bright water where the large bubbles
     // rise: dark stems and blades against the surface's light, for their
-    // lenses to bend.
-    for (double x : {120.0, 200.0, 380.0, 450.0}) {
+    // lenses to bend, clear of the shafts their highlights fetch.
+    for (double x : {120.0, 165.0, 380.0, 450.0}) {
         DessineVarech(cr, &alea, x, 436, alea.Entre(380, 420), 0.3, 1.0, true);
     }
 
