@@ -47,7 +47,7 @@ Couleur Brume(Couleur c, double y, double brume) {
 // strength. The large bubbles catch 250 and 495 in their highlights, the
 // middle ones 200 and 490, the small ones 55 and 620: each bubble's column,
 // 12 pixels either way for the wobble and the highlight's own spread.
-constexpr double kFaisceaux[][3] = {{55, 14, 0.6},  {200, 13, 0.8}, {250, 15, 1.0},
+constexpr double kFaisceaux[][3] = {{55, 14, 0.6},  {200, 13, 0.6}, {250, 15, 1.0},
                                     {495, 15, 1.0}, {620, 14, 0.6}, {120, 4, 0.3},
                                     {330, 6, 0.3},  {405, 4, 0.35}, {560, 5, 0.3}};
 
