@@ -43,6 +43,40 @@ Couleur Brume(Couleur c, double y, double brume) {
     return Melange(c, Eau(y), brume);
 }
 
+// The shafts of light: column at row 200, half-width of their even core,
+// strength. The large bubbles catch 250 and 495 in their highlights, the
+// middle ones 200 and 490, the small ones 55 and 620: each bubble's column,
+// 12 pixels either way for the wobble and the highlight's own spread.
+constexpr double kFaisceaux[][3] = {{55, 14, 0.6},  {200, 13, 0.6}, {250, 15, 1.0},
+                                    {495, 15, 1.0}, {620, 14, 0.6}, {120, 4, 0.3},
+                                    {330, 6, 0.3},  {405, 4, 0.35}, {560, 5, 0.3}};
+
+// How much of the shafts' light reaches (x, y), 0 to 1. Nearly parallel,
+// they lean a little away from a point far overhead, widen as they fall and
+// fade out at their sides over a broad edge (with stries: streaked there,
+// and a little uneven along their length), even across their core, from which they step down to the
+// edge over three pixels.
+double Faisceaux(double x, double y, bool stries) {
+    double lumiere = 0;
+    for (const auto& f : kFaisceaux) {
+        const double penche = (f[0] - 380) / 6000.0;
+        const double milieu = f[0] + (y - 200) * penche;
+        const double demi = f[1] + 4.0 * y / kH, bord = 7 + 12 * y / double(kH);
+        const double ecart = std::abs(x - milieu) - demi;
+        if (ecart > bord) continue;
+        const double e = std::clamp(ecart / bord, 0.0, 1.0);
+        double halo = 0.5 * (1.0 - e * e * (3 - 2 * e));
+        double force = f[2];
+        if (stries) {
+            halo *= 0.75 + 0.5 * Bruit(x / 2.5, y / 90.0, 41);
+            force *= 0.85 + 0.3 * Bruit(f[0] / 7.0, y / 70.0, 42);
+        }
+        const double v = ecart <= 0 ? 1.0 : halo + (1.0 - halo) * std::max(0.0, 1.0 - ecart / 3);
+        lumiere = std::max(lumiere, std::clamp(v * force, 0.0, 1.0));
+    }
+    return lumiere;
+}
+
 void PeintEau(Toile* toile) {
     AccesPixels px(toile);
     for (int y = 0; y < kH; ++y) {
@@ -70,6 +104,11 @@ void PeintEau(Toile* toile) {
             // Lower down the net turns magenta and wider, fading into the deep.
             const double bas = std::clamp((y - 150) / 160.0, 0.0, 1.0) * (1.0 - y / (kH * 1.15));
             c = Melange(c, Rvb(250, 90, 220), Caustique(x, y * 1.5, 64, 33) * 0.16 * bas);
+            // Out of the shafts the water darkens faster with depth: the
+            // bubbles' rims fetch it from far below and outline their glass.
+            const double ombre =
+                std::clamp((y - 70) / 260.0, 0.0, 1.0) * (1.0 - Faisceaux(x, y, false));
+            c = Melange(c, Eau(y + 150), 0.45 * ombre);
             px.Ecrit(x, y, c);
         }
     }
@@ -928,34 +967,42 @@ void DessinePerles(cairo_t* cr, Alea* alea, double x, double y, int nombre) {
     }
 }
 
-// Shafts of sunlight fanning down from the sun's glare under the surface,
-// over everything: soft-edged, brightest near the surface and gone by the
-// floor, so the kelp and fish stand in the light.
+// Shafts of sunlight falling from the surface, over everything: the sun is
+// high, so they come down almost straight, soft-edged, bright well into the
+// middle depth and gone by the floor, and the kelp and fish stand in them.
+// The strong ones stand where the bubbles' highlights look: every bubble
+// fetches its crescent of light from a column at a fixed distance to its
+// right, so a shaft under the whole way it rises lights its glass all along.
 void PeintFaisceaux(Toile* toile, Alea* alea) {
-    // The sun stands to the right, off the large bubbles' way up, so they
-    // rise through the shafts rather than through its glare.
-    const double sx = 590, sy = -140;
+    const double sx = 590, sy = -140;  // the sun's glare under the surface
     cairo_surface_t* masque = cairo_image_surface_create(CAIRO_FORMAT_A8, kL, kH);
     cairo_t* m = cairo_create(masque);
-    for (int i = 0; i < 14; ++i) {
-        const double a = -1.1 + i * 0.11 + alea->Entre(-0.03, 0.03);
-        const double l = alea->Entre(0.025, 0.06);
-        const double force = alea->Entre(0.45, 1.0);
+    cairo_surface_flush(masque);
+    unsigned char* donnees = cairo_image_surface_get_data(masque);
+    const int pas = cairo_image_surface_get_stride(masque);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kL; ++x)
+            donnees[size_t(y) * pas + x] = uint8_t(std::lround(Faisceaux(x, y, true) * 255));
+    cairo_surface_mark_dirty(masque);
+    // A few faint ones from the glare, for the light's variety.
+    for (int i = 0; i < 5; ++i) {
+        const double a = -0.9 + i * 0.17 + alea->Entre(-0.03, 0.03);
+        const double l = alea->Entre(0.02, 0.04);
         const double portee = 700;
         cairo_move_to(m, sx, sy);
         cairo_line_to(m, sx + portee * std::sin(a - l), sy + portee * std::cos(a - l));
         cairo_line_to(m, sx + portee * std::sin(a + l), sy + portee * std::cos(a + l));
         cairo_close_path(m);
-        cairo_set_source_rgba(m, 0, 0, 0, force);
+        cairo_set_source_rgba(m, 0, 0, 0, alea->Entre(0.2, 0.4));
         cairo_fill(m);
     }
     cairo_destroy(m);
-    FlouSurface(masque, 3);
+    FlouSurface(masque, 2);
     cairo_t* cr = toile->cr;
     cairo_pattern_t* lumiere = cairo_pattern_create_linear(0, 0, 0, kH);
-    cairo_pattern_add_color_stop_rgba(lumiere, 0, kLumiere.r, kLumiere.g, kLumiere.b, 0.55);
-    cairo_pattern_add_color_stop_rgba(lumiere, 0.45, kLumiere.r, kLumiere.g, kLumiere.b, 0.32);
-    cairo_pattern_add_color_stop_rgba(lumiere, 0.85, kLumiere.r, kLumiere.g, kLumiere.b, 0.0);
+    cairo_pattern_add_color_stop_rgba(lumiere, 0, kLumiere.r, kLumiere.g, kLumiere.b, 0.9);
+    cairo_pattern_add_color_stop_rgba(lumiere, 0.72, kLumiere.r, kLumiere.g, kLumiere.b, 0.7);
+    cairo_pattern_add_color_stop_rgba(lumiere, 0.88, kLumiere.r, kLumiere.g, kLumiere.b, 0.0);
     cairo_set_source(cr, lumiere);
     cairo_mask_surface(cr, masque, 0, 0);
     cairo_pattern_destroy(lumiere);
@@ -1156,8 +1203,8 @@ void DessineFondMarin(Recueil* recueil) {
     DessineBanc(cr, &alea, 200, 110, 30, 0.4);
     // Tall stalks standing up into the bright water where the large bubbles
     // rise: dark stems and blades against the surface's light, for their
-    // lenses to bend.
-    for (double x : {120.0, 200.0, 380.0, 450.0}) {
+    // lenses to bend, clear of the shafts their highlights fetch.
+    for (double x : {120.0, 165.0, 380.0, 450.0}) {
         DessineVarech(cr, &alea, x, 436, alea.Entre(380, 420), 0.3, 1.0, true);
     }
 

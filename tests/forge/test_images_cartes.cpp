@@ -124,7 +124,7 @@ std::vector<std::pair<int, int>> Paliers(const Decalages& b, int x, int y, int s
     return paliers;
 }
 
-TEST(ImagesCartes, BubbleMapsBendARoundLensInASlopeWithADeeperRim) {
+TEST(ImagesCartes, BubbleMapsBendARoundLensInASlopeWithADeeperRimAndAHighlight) {
     // Smallest first: each at least half as wide again as the one before.
     const char* const noms[] = {"SpriteBullesPetit", "SpriteBullesMoyen", "SpriteBullesGros"};
     int largeurPrecedente = 0;
@@ -161,51 +161,103 @@ TEST(ImagesCartes, BubbleMapsBendARoundLensInASlopeWithADeeperRim) {
                 ASSERT_EQ(b.A(x, y) > 0, b.A(x, n - 1 - y) > 0) << nom << " " << x << "," << y;
         }
         EXPECT_GT(courbes, n * n * 2 / 3) << nom << " bends too little of its square";
-        // A lens: the shift, averaged over each whole-pixel distance from the
-        // centre, never falls outwards; the outermost band is the rim.
+        // A lens: the shift, the median of each whole-pixel distance from the
+        // centre (the highlight aside), never falls outwards up to the crest
+        // of the rim, which stands in the last four pixels, and falls again
+        // at the very edge: the glass wall rises and ends smoothly.
         const double c = (n - 1) / 2.0;
-        std::vector<double> somme(size_t(n), 0.0), nombre(size_t(n), 0.0);
+        std::vector<std::vector<int>> anneaux(static_cast<size_t>(n));
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x)
-                if (b.A(x, y) > 0) {
-                    const size_t k = size_t(std::hypot(x - c, y - c));
-                    somme[k] += b.A(x, y);
-                    nombre[k] += 1;
-                }
-        std::vector<double> profil;
-        for (size_t k = 0; k < somme.size(); ++k)
-            if (nombre[k] > 0) profil.push_back(somme[k] / nombre[k]);
-        for (size_t k = 1; k < profil.size(); ++k)
-            ASSERT_LE(profil[k - 1], profil[k] + 0.5) << nom << " falls at distance " << k;
+                if (b.A(x, y) > 0) anneaux[size_t(std::hypot(x - c, y - c))].push_back(b.A(x, y));
+        std::vector<int> profil, mediane(static_cast<size_t>(n), 0);
+        for (size_t k = 0; k < anneaux.size(); ++k) {
+            auto& a = anneaux[k];
+            if (a.empty()) continue;
+            std::nth_element(a.begin(), a.begin() + a.size() / 2, a.end());
+            mediane[k] = a[a.size() / 2];
+            profil.push_back(mediane[k]);
+        }
+        const size_t crete =
+            size_t(std::max_element(profil.begin(), profil.end()) - profil.begin());
+        EXPECT_GE(crete + 4, profil.size()) << nom << " has its rim inside the glass";
+        EXPECT_LT(profil.back(), profil[crete]) << nom << " ends on a hard rim";
+        for (size_t k = 1; k <= crete; ++k)
+            ASSERT_LE(profil[k - 1], profil[k]) << nom << " falls at distance " << k;
         // Walking out from the centre along the two axes: the water bends in
         // a slope, not in terraces (inside the rim two neighbours never differ
-        // by more than one step of the blue field, about 4 pixels, and the
-        // shift takes several values on the way), a bent middle, and a rim
-        // standing clear of the glass inside it, deeper than three steps, by
-        // a quarter of the width.
+        // by more than one step of the blue field, about 4 pixels, a new step
+        // comes at most every three pixels and the shift takes several values
+        // on the way), a strongly bent middle, and a rim standing clear of the
+        // glass inside it, deeper than three steps, by a quarter of the width,
+        // two to five pixels wide, rising through a shift between the two.
         const int m = n / 2;
         for (auto [x, y, sx, sy] :
              {std::array<int, 4>{m, m, 1, 0}, std::array<int, 4>{m - 1, m, -1, 0},
               std::array<int, 4>{m, m, 0, 1}, std::array<int, 4>{m, m - 1, 0, -1}}) {
             const auto paliers = Paliers(b, x, y, sx, sy);
-            ASSERT_GE(paliers.size(), 4u) << nom << " has hardly any slope";
-            const int rebord = paliers.back().second;
-            int pasMax = 0, interieur = 0;
-            for (size_t i = 0; i + 1 < paliers.size(); ++i) {
-                interieur = std::max(interieur, paliers[i].second);
-                if (i > 0) {
-                    const int pas = std::abs(paliers[i].second - paliers[i - 1].second);
-                    EXPECT_LE(pas, 5) << nom << " has a terrace at step " << i;
-                    pasMax = std::max(pasMax, pas);
+            ASSERT_GE(paliers.size(), 6u) << nom << " has hardly any slope";
+            size_t entree = 1;  // the first palier of the rim
+            while (entree < paliers.size() &&
+                   std::abs(paliers[entree].second - paliers[entree - 1].second) <= 5)
+                ++entree;
+            ASSERT_LT(entree, paliers.size()) << nom << " has no rim";
+            int rebord = 0, interieur = 0, pasMax = 0, pixel = 0, dernierPas = -3;
+            for (size_t i = 0; i < entree; ++i) {
+                if (paliers[i].second > interieur) {
+                    // (the last steps before the rim are its rise)
+                    if (i > 0 && i + 2 < entree) {
+                        EXPECT_GE(pixel - dernierPas, 3) << nom << " steps too fast at " << pixel;
+                        dernierPas = pixel;
+                    }
+                    interieur = paliers[i].second;
                 }
+                if (i > 0)
+                    pasMax = std::max(pasMax, std::abs(paliers[i].second - paliers[i - 1].second));
+                pixel += paliers[i].first;
             }
+            for (size_t i = entree; i < paliers.size(); ++i)
+                rebord = std::max(rebord, paliers[i].second);
+            int large = 0;
+            for (size_t i = entree; i < paliers.size(); ++i)
+                if (2 * paliers[i].second >= rebord + interieur) large += paliers[i].first;
             const int centre = paliers.front().second;
             EXPECT_GT(centre, 0) << nom << " leaves its middle unbent";
-            EXPECT_GT(interieur, centre) << nom << " does not bend more towards the rim";
+            EXPECT_GE(interieur - centre, n / 4) << nom << " bends too little towards the rim";
             EXPECT_GE(rebord, 3 * centre) << nom;
             EXPECT_GT(4 * rebord, n) << nom << " has a faint rim";
             EXPECT_GE(rebord - interieur, 3 * pasMax) << nom << " has no rim of its own";
-            EXPECT_LE(paliers.back().first, 5) << nom << " has a rim wider than a glass wall";
+            EXPECT_GE(large, 2) << nom << " has a rim thinner than a glass wall";
+            EXPECT_LE(large, 5) << nom << " has a rim wider than a glass wall";
+            EXPECT_LT(paliers[entree].second, rebord)
+                << nom << " rim does not rise smoothly walking " << sx << "," << sy;
         }
+        // The highlight: up and to the left, inside the rim, rows whose pixels
+        // over a twelfth of the width or more (at least five) shift two fields deeper than the
+        // glass round them and all fetch the same column (within the blue field's step), the same
+        // for every such row and beyond the bubble's right edge, where the picture keeps its shaft
+        // of light.
+        auto verre = [&](int x, int y) {
+            const double r = std::hypot(x - c, y - c);
+            return r < 0.8 * (n / 2 - 1) && b.A(x, y) >= mediane[size_t(r)] + 8;
+        };
+        std::vector<double> colonnes;
+        for (int y = 0; y < m; ++y) {
+            for (int x0 = 0; x0 < m; ++x0) {
+                if (!verre(x0, y)) continue;
+                const int v = x0 + b.A(x0, y);
+                int x1 = x0;
+                while (x1 + 1 < m && verre(x1 + 1, y) && std::abs(x1 + 1 + b.A(x1 + 1, y) - v) <= 2)
+                    ++x1;
+                if (x1 - x0 + 1 >= std::max(5, n / 12)) {
+                    colonnes.push_back(v);
+                    break;
+                }
+            }
+        }
+        ASSERT_GE(colonnes.size(), size_t(n / 16)) << nom << " has no highlight";
+        const auto [bas, haut] = std::minmax_element(colonnes.begin(), colonnes.end());
+        EXPECT_LE(*haut - *bas, 4) << nom << " spreads its highlight";
+        EXPECT_GE(*bas, n) << nom << " lights its highlight from inside itself";
     }
 }
