@@ -572,6 +572,9 @@ void DessineRampes(Recueil* recueil) {
     recueil->images.push_back(ImageDepuis565("RampeMasque", 640, 480, Cle::Aucune, masque));
 }
 
+// Rows at the stage's foot that the landing shakes overwrite.
+constexpr int kRangsSecousse = 8;
+
 // Where the ramp reaches the stage's front edge it goes on as a road laid on
 // the floor, running straight to the setting sun: each point of the edge
 // (row bas, column u) is carried toward the vanishing point at the horizon,
@@ -579,15 +582,15 @@ void DessineRampes(Recueil* recueil) {
 // go on as lines converging under the sun, and the road melts into the
 // horizon's haze. Each pixel averages the ramp's colours over the stretch
 // of the edge it stands for, so the far rails thin out instead of breaking.
-// How far right the road has turned at row y: none at the stage's front
-// edge, then bending away at the rate that makes its edge leave the ramp's
-// rim along the rim's own direction, and easing toward the horizon, so the
-// ramp flows into the road without a corner.
+// How far right the road has turned at row y: none at its first row, then
+// a turn of a couple of columns within its first rows, toward the ramp's own
+// direction, before it runs straight to the sun: the rim bends once where
+// the ramp meets the road instead of zigzagging.
 double VirageRoute(double bas, int entree, double y) {
     const double horizon = kHorizonScene, d = std::max(0.0, bas - y);
     const double pente = (CourbeRampe(entree + 1) - CourbeRampe(entree - 1)) / 2;
     const double taux = -1 / pente - (320 - entree) / (bas - horizon);
-    const double portee = 22;
+    const double portee = 1.5;
     return std::max(0.0, taux) * portee * (1 - std::exp(-d / portee));
 }
 
@@ -617,10 +620,17 @@ void PeintRoute(Toile* toile, double bas) {
     unsigned char* data = cairo_image_surface_get_data(toile->surface);
     const int pas = cairo_image_surface_get_stride(toile->surface);
     const Couleur brume = Rvb(70, 26, 90), blanc = Rvb(250, 245, 255);
+    // The stage's last rows are the same row over and over, the ramp's
+    // edge carried straight up: when a letter lands the screen shakes, and
+    // the shake leaves the stage's rows 248 to 251 repeated on rows 252 to
+    // 255; rows that are all alike come through it unchanged, so the rim and
+    // the rails run on from the ramp without a step. The road's perspective
+    // starts above them.
+    const double ancre = bas - kRangsSecousse;
     for (int y = int(horizon) + 1; y < int(bas); ++y) {
-        const double t = (y + 0.5 - horizon) / (bas - horizon);
+        const double t = std::min(1.0, (y + 0.5 - horizon) / (ancre - horizon));
         const int n = std::min(48, int(std::ceil(2 / t)));
-        const double virage = VirageRoute(bas, entree, y + 0.5);
+        const double virage = VirageRoute(ancre, entree, std::min(y + 0.5, ancre));
         const double largeurRebord = std::max(rebord, 2.2 / t);
         for (int x = 0; x < 640; ++x) {
             double r = 0, g = 0, b = 0, couverture = 0;
@@ -707,6 +717,17 @@ void DessineSupport(Recueil* recueil) {
     cairo_fill(cr);
     cairo_pattern_destroy(ligne);
 
+    // The landing shakes leave rows 248 to 251 repeated below them: the
+    // stage holds them there from the start.
+    cairo_surface_flush(toile.surface);
+    {
+        unsigned char* data = cairo_image_surface_get_data(toile.surface);
+        const int pas = cairo_image_surface_get_stride(toile.surface);
+        const int pied = int(bas) - kRangsSecousse;
+        for (int y = pied + 4; y < int(bas); ++y)
+            std::copy_n(data + size_t(y - 4) * pas, pas, data + size_t(y) * pas);
+    }
+    cairo_surface_mark_dirty(toile.surface);
     Finition f;
     f.grain = 1.5;
     recueil->images.push_back(Finit(toile, "Support2", f));

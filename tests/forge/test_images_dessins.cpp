@@ -760,6 +760,21 @@ TEST(ImagesDessins, TitleStageSlitsStayInTheSunAndTheFloorRecedes) {
     for (size_t i = 2; i < lignes.size(); ++i)
         EXPECT_GE(lignes[i] - lignes[i - 1] + 1, lignes[i - 1] - lignes[i - 2])
             << "cross line at row " << lignes[i] << " breaks the perspective";
+    // The landing shakes repeat the stage's rows 248 to 251 on rows 252 to
+    // 255: the stage already holds them there, so that nothing changes when
+    // the first letter lands, and over the ramp its last 8 rows are alike,
+    // so that the road's rim and rails run through them without a step
+    // (grain aside).
+    const int pied = scene.hauteur - 8;
+    const auto ecart = [&](int x, int y, int y2) {
+        return std::abs(Luminance(Pixel(scene, x, y)) - Luminance(Pixel(scene, x, y2)));
+    };
+    int marches = 0;
+    for (int y = pied; y < scene.hauteur; ++y)
+        for (int x = 0; x < 640; ++x)
+            marches += ecart(x, y, y < pied + 4 ? y + 4 : y - 4) > 60 ||
+                       (forge::HautRampe(x) < scene.hauteur && ecart(x, y, pied) > 60);
+    EXPECT_EQ(marches, 0) << "the stage's foot steps under the landing shakes";
     // Over the ramp the stage's floor goes on as the ramp's road: no row
     // across it is a bright band (the ramp's rim is drawn along its edge,
     // not across the floor).
