@@ -280,10 +280,10 @@ void OmbrePortee(const Toile& toile, ImageForgee* image, const ImageForgee& scen
             // touches it, so that it stands on the floor even where its
             // shadow leans away quickly (toward the sides of the word).
             double contact = 0;
-            for (int dx = -2; dx <= 2; ++dx)
+            for (int dx = -3; dx <= 3; ++dx)
                 contact =
-                    std::max(contact, encre(x + dx + 0.5, pied + 0.5) * (1 - std::abs(dx) / 3.0));
-            a = std::max(a, 0.8 * contact * std::exp(-(y - pied - 1) / 1.6));
+                    std::max(contact, encre(x + dx + 0.5, pied + 0.5) * (1 - std::abs(dx) / 4.0));
+            a = std::max(a, 0.88 * contact * std::exp(-(y - pied - 1) / 2.6));
             // The Z's floor differs between its two places: there its
             // shadow keeps a crisp edge instead of a faded one.
             if (a < (lettre == 'Z' ? 0.3 : 0.06)) continue;
