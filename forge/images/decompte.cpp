@@ -33,7 +33,13 @@ void DessineCinema(Recueil* recueil) {
     cairo_move_to(cr, cx, cy);
     cairo_arc(cr, cx, cy, 600, -M_PI / 2, 0.35);
     cairo_close_path(cr);
-    cairo_set_source_rgba(cr, 0.22, 0.14, 0.07, 0.34);
+    cairo_set_source_rgba(cr, 0.2, 0.12, 0.06, 0.5);
+    cairo_fill(cr);
+    // Its leading edge a shade darker still, so the hand reads as moving.
+    cairo_move_to(cr, cx, cy);
+    cairo_arc(cr, cx, cy, 600, 0.2, 0.35);
+    cairo_close_path(cr);
+    cairo_set_source_rgba(cr, 0.16, 0.1, 0.05, 0.22);
     cairo_fill(cr);
 
     // Cross-hair and rings.
@@ -122,15 +128,27 @@ void DessineCinema(Recueil* recueil) {
         cairo_arc(cr, x, y, alea.Entre(0.4, 1.8), 0, 2 * M_PI);
         cairo_fill(cr);
     }
-    cairo_set_line_width(cr, 0.9);
-    for (int i = 0; i < 7; ++i) {
-        double x = alea.Entre(60, 580), y = alea.Entre(20, 460);
-        cairo_move_to(cr, x, y);
-        cairo_curve_to(cr, x + alea.Entre(-20, 20), y + alea.Entre(-20, 20),
-                       x + alea.Entre(-30, 30), y + alea.Entre(-30, 30), x + alea.Entre(-25, 25),
-                       y + alea.Entre(-25, 25));
-        cairo_set_source_rgba(cr, 0.1, 0.08, 0.05, 0.6);
-        cairo_stroke(cr);
+    // Hairs on the print: long, thin and gently bent, some dark and some
+    // light (a hair on the negative prints light), each a fine core in a
+    // fainter blur, as out of focus in the gate.
+    for (int i = 0; i < 6; ++i) {
+        const double x = alea.Entre(70, 570), y = alea.Entre(30, 450);
+        const double angle = alea.Entre(0, M_PI), longueur = alea.Entre(45, 90);
+        const double dx = std::cos(angle) * longueur, dy = std::sin(angle) * longueur;
+        const double courbe = alea.Entre(-0.25, 0.25) * longueur;
+        const bool clair = i % 2 == 1;
+        const double teinte = clair ? 0.93 : 0.16;
+        for (const double largeur : {2.2, 0.7}) {
+            cairo_move_to(cr, x, y);
+            cairo_curve_to(cr, x + dx / 3 - dy / longueur * courbe,
+                           y + dy / 3 + dx / longueur * courbe,
+                           x + dx * 2 / 3 + dy / longueur * courbe * 0.6,
+                           y + dy * 2 / 3 - dx / longueur * courbe * 0.6, x + dx, y + dy);
+            cairo_set_line_width(cr, largeur);
+            cairo_set_source_rgba(cr, teinte, teinte * 0.95, teinte * 0.85,
+                                  largeur > 1 ? 0.12 : (clair ? 0.55 : 0.45));
+            cairo_stroke(cr);
+        }
     }
     for (int i = 0; i < 3; ++i) {
         const double x = alea.Entre(80, 560);
@@ -147,39 +165,31 @@ void DessineCinema(Recueil* recueil) {
 void DessineCercle(Recueil* recueil) {
     Toile toile(120, 120);
     cairo_t* cr = toile.cr;
-    // Dirt caught in the gate: a curled hair and a few specks of dust, the
-    // kind of wear that shows in a new place on every frame of an old print
-    // (the leader's own cross-hair stays put on the background). Each
-    // stroke sits in a soft darker halo as if burnt into the film. Kept a
-    // strip's width inside the picture's edges (the countdown may put the
-    // picture against the screen's edge), and clear at the very middle.
+    // Dirt caught in the gate: a hair and a few specks of dust, the kind of
+    // wear that shows in a new place on every frame of an old print (the
+    // leader's own cross-hair stays put on the background). Kept a strip's
+    // width inside the picture's edges (the countdown may put the picture
+    // against the screen's edge), and clear at the very middle.
     const double bord = 60 - kBandePerforee - 6;
+    // A long hair running down the gate in a gentle S, one pixel thin and
+    // grey rather than black, beside the middle, and a few specks of dust.
     auto cheveu = [&]() {
         cairo_new_path(cr);
-        cairo_move_to(cr, 60 - bord + 2, 60 + 10);
-        cairo_curve_to(cr, 60 - 14, 60 - 16, 60 + 4, 60 - 24, 60 + 10, 60 - 10);
-        cairo_curve_to(cr, 60 + 15, 60 + 2, 60 + 2, 60 + 12, 60 - 3, 60 + 3);
-        cairo_curve_to(cr, 60 - 7, 60 - 5, 60 + 8, 60 - 4, 60 + 14, 60 + 8);
-        cairo_curve_to(cr, 60 + 19, 60 + 17, 60 + bord - 6, 60 + 16, 60 + bord - 2, 60 + 22);
+        cairo_move_to(cr, 60 - bord + 8, 60 - 52);
+        cairo_curve_to(cr, 60 - 4, 60 - 38, 60 - 22, 60 - 14, 60 - 14, 60 + 8);
+        cairo_curve_to(cr, 60 - 8, 60 + 24, 60 + 12, 60 + 30, 60 + bord - 4, 60 + 54);
     };
     const struct {
         double x, y, r;
-    } poussieres[] = {{-18, -20, 1.8}, {20, -17, 1.2}, {-9, 21, 1.4}, {23, -2, 0.9}};
+    } poussieres[] = {{-18, -20, 1.3}, {20, -17, 0.9}, {-9, 21, 1.0}, {23, -2, 0.8}};
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    const struct {
-        double largeur, r, g, b, a;
-    } passes[] = {{5, 0.42, 0.3, 0.18, 0.22},
-                  {3, 0.3, 0.2, 0.12, 0.35},
-                  {1.4, kEncre.r, kEncre.g, kEncre.b, 1}};
-    for (const auto& p : passes) {
-        cairo_set_source_rgba(cr, p.r, p.g, p.b, p.a);
-        cairo_set_line_width(cr, p.largeur);
-        cheveu();
-        cairo_stroke(cr);
-        for (const auto& d : poussieres) {
-            cairo_arc(cr, 60 + d.x, 60 + d.y, d.r + (p.largeur - 1.4) / 2, 0, 2 * M_PI);
-            cairo_fill(cr);
-        }
+    cairo_set_source_rgba(cr, 0.3, 0.25, 0.2, 1);
+    cairo_set_line_width(cr, 1.1);
+    cheveu();
+    cairo_stroke(cr);
+    for (const auto& d : poussieres) {
+        cairo_arc(cr, 60 + d.x, 60 + d.y, d.r, 0, 2 * M_PI);
+        cairo_fill(cr);
     }
     Finition f;
     f.cle = Cle::Blanc;

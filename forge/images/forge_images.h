@@ -400,8 +400,8 @@ void DessineG(cairo_t* cr, Glyphe boite, double epaisseur, double arrondi);
 // the stage's bottom), and the sun hanging over column 320 high in the sky,
 // its disc clear above the landed letters: its centre's row and its radius.
 constexpr int kHorizonScene = 190;
-constexpr double kSoleilHaut = 64;
-constexpr double kSoleilRayon = 46;
+constexpr double kSoleilHaut = 60;
+constexpr double kSoleilRayon = 44;
 
 }  // namespace forge
 

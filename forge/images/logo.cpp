@@ -280,18 +280,34 @@ void DessineOrbo(Recueil* recueil) {
     recueil->images.push_back(Finit(toile, "Orbo", f));
 }
 
-// The caption: the poster face's capitals, with an accent of our own on the
-// E: a slanted blade.
+// The caption in the group logo's own face and chrome, with an accent of
+// our own on the E: a blade widening as it rises, set on the letter's top so
+// that the two read as one sign.
+constexpr double kPresenteX = 42, kPresenteY = 25, kPresenteL = 276, kPresenteH = 52;
+
 void DessinPresente(cairo_t* cr, void*) {
-    const std::vector<Glyphe> g =
-        CheminMot(cr, Police(kPoliceAffiche), "PRESENTE", 55, 23, 250, 57, true);
+    // The face's N reads as a small n: it is cut here in its weight, two
+    // stems and a diagonal from the top of the first to the foot of the second.
+    const std::vector<Glyphe> g = CheminMotSauf(cr, Police(kPoliceTitre), "PRESENTE", kPresenteX,
+                                                kPresenteY, kPresenteL, kPresenteH, true, {5});
+    cairo_fill(cr);
+    const Glyphe& n = g[5];
+    const double trait = kPresenteH * 0.165;
+    cairo_rectangle(cr, n.x0, n.y0, trait, n.y1 - n.y0);
+    cairo_rectangle(cr, n.x1 - trait, n.y0, trait, n.y1 - n.y0);
+    cairo_fill(cr);
+    cairo_move_to(cr, n.x0, n.y0);
+    cairo_line_to(cr, n.x0 + trait * 1.1, n.y0);
+    cairo_line_to(cr, n.x1, n.y1);
+    cairo_line_to(cr, n.x1 - trait * 1.1, n.y1);
+    cairo_close_path(cr);
     cairo_fill(cr);
     const Glyphe& e = g[2];
-    const double cx = (e.x0 + e.x1) / 2;
-    cairo_move_to(cr, cx - 5, e.y0 - 3);
-    cairo_line_to(cr, cx + 6, e.y0 - 13);
-    cairo_line_to(cr, cx + 11, e.y0 - 13);
-    cairo_line_to(cr, cx + 1, e.y0 - 3);
+    const double cx = (e.x0 + e.x1) / 2, y = e.y0 + 0.5;
+    cairo_move_to(cr, cx - 4, y);
+    cairo_line_to(cr, cx + 2, y);
+    cairo_line_to(cr, cx + 13, y - 12);
+    cairo_line_to(cr, cx + 4, y - 14);
     cairo_close_path(cr);
     cairo_fill(cr);
 }
@@ -301,81 +317,70 @@ void DessinePresente(Recueil* recueil) {
     cairo_t* cr = toile.cr;
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
-    // A faint violet haze behind the word, fading before the picture's
-    // edges so that it melts into the black it slides over.
-    cairo_pattern_t* brume = cairo_pattern_create_radial(180, 50, 10, 180, 50, 150);
-    cairo_pattern_add_color_stop_rgba(brume, 0, 0.35, 0.1, 0.45, 0.55);
-    cairo_pattern_add_color_stop_rgba(brume, 1, 0.35, 0.1, 0.45, 0);
-    cairo_save(cr);
-    cairo_translate(cr, 0, 50);
-    cairo_scale(cr, 1, 0.28);
-    cairo_translate(cr, 0, -50);
-    cairo_set_source(cr, brume);
+    // The group logo's world in small: a few stars, and its raster bars
+    // mirrored about the word's horizon, dimmer, fading out well before the
+    // picture's edges so that it melts into the black it slides over.
+    Alea alea(GraineDe("Presente"));
+    Etoiles(cr, &alea, 10, 6, 340, 84, 26, Rvb(170, 190, 255), 0.8);
+    const double horizon = kPresenteY + kPresenteH * 0.52;
+    cairo_push_group(cr);
+    const Couleur teintes[] = {Rvb(40, 60, 220), Rvb(120, 40, 210), Rvb(220, 40, 150),
+                               Rvb(250, 110, 40), Rvb(250, 200, 40)};
+    for (int i = 0; i < 5; ++i) {
+        BarreRaster(cr, 0, 360, horizon - 34 + i * 6, 6, teintes[i]);
+        BarreRaster(cr, 0, 360, horizon + 28 - i * 6, 6, teintes[i]);
+    }
+    // The outer bars fade into the black above and below.
+    cairo_pattern_t* haut = cairo_pattern_create_linear(0, horizon - 34, 0, horizon + 34);
+    cairo_pattern_add_color_stop_rgba(haut, 0, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(haut, 0.3, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(haut, 0.7, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(haut, 1, 0, 0, 0, 1);
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+    cairo_set_source(cr, haut);
     cairo_paint(cr);
-    cairo_restore(cr);
-    cairo_pattern_destroy(brume);
-    // Rules on both sides of the word, cyan into magenta, each ending on a
-    // small diamond.
-    for (int cote = 0; cote < 2; ++cote) {
-        const double x0 = cote ? 316 : 8, x1 = cote ? 352 : 44;
-        cairo_pattern_t* p = cairo_pattern_create_linear(x0, 0, x1, 0);
-        const Couleur pres = palette::kMagenta, loin = palette::kCyan;
-        cairo_pattern_add_color_stop_rgba(p, 0, cote ? pres.r : loin.r, cote ? pres.g : loin.g,
-                                          cote ? pres.b : loin.b, cote ? 1.0 : 0.0);
-        cairo_pattern_add_color_stop_rgba(p, 1, cote ? loin.r : pres.r, cote ? loin.g : pres.g,
-                                          cote ? loin.b : pres.b, cote ? 0.0 : 1.0);
-        cairo_set_source(cr, p);
-        cairo_rectangle(cr, x0, 51, x1 - x0, 2);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
-        const double dx = cote ? 310 : 50;
-        cairo_move_to(cr, dx, 48);
-        cairo_line_to(cr, dx + 4, 52);
-        cairo_line_to(cr, dx, 56);
-        cairo_line_to(cr, dx - 4, 52);
-        cairo_close_path(cr);
-        cairo_set_source_rgb(cr, 1, 0.85, 0.95);
-        cairo_fill(cr);
-    }
-    const Masque m = MasqueDessine(360, 96, DessinPresente, nullptr);
-    // A glow behind the letters: magenta spread wide, amber close in.
-    for (int passe = 0; passe < 2; ++passe) {
-        cairo_surface_t* lueur = cairo_image_surface_create(CAIRO_FORMAT_A8, 360, 96);
-        unsigned char* d = cairo_image_surface_get_data(lueur);
-        const int pas = cairo_image_surface_get_stride(lueur);
-        for (int y = 0; y < 96; ++y)
-            for (int x = 0; x < 360; ++x) d[size_t(y) * pas + x] = uint8_t(m.A(x, y) * 255);
-        cairo_surface_mark_dirty(lueur);
-        FlouSurface(lueur, passe == 0 ? 9 : 4);
-        const Couleur c = passe == 0 ? palette::kMagenta : palette::kAmbre;
-        cairo_set_source_rgba(cr, c.r, c.g, c.b, passe == 0 ? 0.9 : 0.7);
-        cairo_mask_surface(cr, lueur, 0, 0);
-        cairo_surface_destroy(lueur);
-    }
-    // A streak of light along the horizon, behind the word: it shows in the
-    // gaps between the letters and never crosses them.
-    cairo_pattern_t* trait = cairo_pattern_create_linear(40, 0, 320, 0);
-    cairo_pattern_add_color_stop_rgba(trait, 0, 1, 1, 1, 0);
-    cairo_pattern_add_color_stop_rgba(trait, 0.5, 1, 1, 1, 0.55);
-    cairo_pattern_add_color_stop_rgba(trait, 1, 1, 1, 1, 0);
-    cairo_set_source(cr, trait);
-    cairo_rectangle(cr, 40, 49.5, 280, 1.5);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_pattern_destroy(haut);
+    cairo_pop_group_to_source(cr);
+    cairo_pattern_t* fondu = cairo_pattern_create_linear(0, 0, 360, 0);
+    cairo_pattern_add_color_stop_rgba(fondu, 0.0, 0, 0, 0, 0.0);
+    cairo_pattern_add_color_stop_rgba(fondu, 0.3, 0, 0, 0, 0.75);
+    cairo_pattern_add_color_stop_rgba(fondu, 0.7, 0, 0, 0, 0.75);
+    cairo_pattern_add_color_stop_rgba(fondu, 1.0, 0, 0, 0, 0.0);
+    cairo_mask(cr, fondu);
+    cairo_pattern_destroy(fondu);
+    // The dark band at the horizon between the two sets of bars.
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.6);
+    cairo_rectangle(cr, 0, horizon - 4, 360, 2);
     cairo_fill(cr);
-    cairo_pattern_destroy(trait);
-    // The group logo's chrome: a blue sky over a white horizon, amber below.
+    // The word with the logo's deep extrusion and a soft shadow.
+    const Masque m = MasqueDessine(360, 96, DessinPresente, nullptr);
+    cairo_surface_t* ombre = cairo_image_surface_create(CAIRO_FORMAT_A8, 360, 96);
+    {
+        unsigned char* d = cairo_image_surface_get_data(ombre);
+        const int pas = cairo_image_surface_get_stride(ombre);
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 360; ++x) d[size_t(y) * pas + x] = uint8_t(m.A(x - 5, y - 6) * 255);
+        cairo_surface_mark_dirty(ombre);
+        FlouSurface(ombre, 3);
+    }
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.8);
+    cairo_mask_surface(cr, ombre, 0, 0);
+    cairo_surface_destroy(ombre);
+    ExtrusionOrbo(&toile, m, 4, kPresenteY, kPresenteY + kPresenteH);
+    // The group logo's chrome band, its hard horizon bent by the bevels.
     Matiere chrome;
-    chrome.reflets = {Rvb(20, 40, 140), Rvb(40, 110, 230), Rvb(150, 200, 255), Rvb(250, 250, 255),
-                      Rvb(110, 60, 20), Rvb(240, 150, 40), Rvb(255, 220, 150)};
-    chrome.y0 = 17;
-    chrome.y1 = 80;
-    chrome.biseau = 2.5;
-    chrome.lissage = 0.9;
-    chrome.relief = 3;
+    chrome.reflets = ChromeOrbo();
+    chrome.y0 = kPresenteY;
+    chrome.y1 = kPresenteY + kPresenteH;
+    chrome.biseau = 2;
+    chrome.lissage = 1.2;
+    chrome.relief = 0;
     chrome.flanc = Rvb(70, 60, 170);
     chrome.contour = Rvb(10, 8, 40);
     chrome.epaisseur = 1.5;
     chrome.eclats = 2;
-    chrome.eclat = 16;
+    chrome.eclat = 14;
     PeintMatiere(&toile, m, chrome);
     Finition f;
     recueil->images.push_back(Finit(toile, "Presente", f));

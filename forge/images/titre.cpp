@@ -192,49 +192,131 @@ MotTitre BoiteLettre(const char* lettre) {
     double dx = 0;
     for (const auto& a : approche)
         if (a.lettre == lettre[0]) dx = a.decalage;
-    return {lettre, 4 + dx, 9, e->largeur - 18.0, e->hauteur - 20.0};
+    return {lettre, 4 + dx, 12, e->largeur - 18.0, e->hauteur - 32.0};
 }
 
-// The shadow a letter casts on the floor round its foot, so that it stands
-// on the stage instead of hanging over it: a flat dark ellipse under the
-// lowest rows of ink, laid only where the picture is still clear. The
-// letters are keyed on black, so the shadow is opaque: a smooth gradient,
-// near black under the foot and easing out to the near floor's own violet at
-// its rim, so that it reads as a shadow on the floor and on the road alike.
-void OmbrePied(Toile* toile) {
-    cairo_surface_flush(toile->surface);
-    unsigned char* data = cairo_image_surface_get_data(toile->surface);
-    const int pas = cairo_image_surface_get_stride(toile->surface);
-    const int l = toile->largeur, h = toile->hauteur;
-    const auto pixel = [&](int x, int y) -> uint32_t& {
-        return reinterpret_cast<uint32_t*>(data + size_t(y) * pas)[x];
+// Where a letter stands once landed: its picture's left column on the
+// screen and its top row. The row of letters starts 5 columns left of the
+// centred title logo and steps by the K's width; the slide stops on its last
+// step of 2 rows, so the picture's last row is row 233. The Z stands third and
+// fourth: it is placed between the two.
+void PlaceLettre(char lettre, double* x0, int* y0) {
+    const char* mot = "KAZMOT";
+    const double rang[] = {0, 1, 2.5, 4, 5, 6};
+    const int pas = TrouveEntree("K")->largeur;
+    const int debut = (640 - TrouveEntree("Kazzmot")->largeur) / 2 - 5;
+    *x0 = debut;
+    for (int i = 0; mot[i]; ++i)
+        if (mot[i] == lettre) *x0 = debut + rang[i] * pas;
+    *y0 = 234 - TrouveEntree("K")->hauteur;
+}
+
+// The shadow a letter casts on the floor: the sun sets behind the word, so
+// each letter's shadow falls toward the viewer along the floor's lines, which
+// all run out of the vanishing point under the sun. Every point of the
+// letter at height h over its foot lands on the line through its foot's
+// point, h further down it: under the middle of the word the shadows fall
+// straight down, toward the sides they lean outward like the grid. The
+// shadow is the stage's own floor darkened toward violet (the stage is
+// known, and the letter lands on it at a known place), so that it lies on
+// the floor and on the road alike as glass would, and fades out toward its
+// far end and where it would leave the picture.
+void OmbrePortee(const Toile& toile, ImageForgee* image, const ImageForgee& scene, char lettre) {
+    cairo_surface_flush(toile.surface);
+    const unsigned char* data = cairo_image_surface_get_data(toile.surface);
+    const int pas = cairo_image_surface_get_stride(toile.surface);
+    const int l = toile.largeur, h = toile.hauteur;
+    const auto encre = [&](double x, double y) {
+        // Bilinear coverage of the letter's ink.
+        const int ix = int(std::floor(x - 0.5)), iy = int(std::floor(y - 0.5));
+        const double fx = x - 0.5 - ix, fy = y - 0.5 - iy;
+        double v = 0;
+        for (int dy = 0; dy < 2; ++dy)
+            for (int dx = 0; dx < 2; ++dx) {
+                const int px = ix + dx, py = iy + dy;
+                if (px < 0 || py < 0 || px >= l || py >= h) continue;
+                const uint32_t p = reinterpret_cast<const uint32_t*>(data + size_t(py) * pas)[px];
+                v += (p >> 24) / 255.0 * (dx ? fx : 1 - fx) * (dy ? fy : 1 - fy);
+            }
+        return v;
     };
-    int pied = -1;
+    int pied = -1, cime = h;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < l; ++x)
-            if ((pixel(x, y) >> 24) >= 128) pied = y;
-    if (pied < 0) return;
-    int gauche = l, droite = -1;
-    for (int y = std::max(0, pied - 16); y <= pied; ++y)
-        for (int x = 0; x < l; ++x)
-            if ((pixel(x, y) >> 24) >= 128) {
-                gauche = std::min(gauche, x);
-                droite = std::max(droite, x);
+            if ((reinterpret_cast<const uint32_t*>(data + size_t(y) * pas)[x] >> 24) >= 128) {
+                pied = std::max(pied, y);
+                cime = std::min(cime, y);
             }
-    const double cx = (gauche + droite + 1) / 2.0, rx = (droite + 1 - gauche) / 2.0 + 9;
-    const double cy = pied + 1, ry = 7;
-    for (int y = std::max(0, pied - 8); y < h; ++y)
+    if (pied < 0) return;
+    double x0 = 0;
+    int y0 = 0;
+    PlaceLettre(lettre, &x0, &y0);
+    const double horizon = kHorizonScene, fuite = 320;
+    // Distances down the floor's lines, as multiples of the foot's distance
+    // from the horizon: the picture's last row, and where the letter's top
+    // would fall (a low sun: the shadow runs on past the picture's bottom).
+    const double sol = y0 + pied + 1 - horizon;
+    const double fin = (y0 + h - horizon) / sol;
+    const double pente = (fin - 1) / (0.8 * (pied + 1 - cime));
+    const int sx = 3, sy = 3;
+    for (int y = pied + 1; y < h; ++y)
         for (int x = 0; x < l; ++x) {
-            uint32_t& p = pixel(x, y);
-            if ((p >> 24) != 0) continue;
-            const double u = (x + 0.5 - cx) / rx, v = (y + 0.5 - cy) / ry, q = u * u + v * v;
-            if (q >= 1) continue;
-            // Darkest under the foot, nearer the floor's own violet outward.
-            const Couleur c = Melange(Rvb(4, 1, 10), Rvb(17, 5, 34), std::pow(q, 1.6));
-            p = 0xFF000000u | (uint32_t(c.r * 255 + 0.5) << 16) | (uint32_t(c.g * 255 + 0.5) << 8) |
-                uint32_t(c.b * 255 + 0.5);
+            const size_t i = size_t(y) * l + size_t(x);
+            if (image->forme[i]) continue;
+            double couverture = 0;
+            for (int j = 0; j < sy; ++j)
+                for (int k = 0; k < sx; ++k) {
+                    const double ex = x0 + x + (k + 0.5) / sx, ey = y0 + y + (j + 0.5) / sy;
+                    const double s = (ey - horizon) / sol;
+                    if (s <= 1) continue;
+                    const double px = fuite + (ex - fuite) / s - x0;
+                    const double hauteur = (s - 1) / pente;
+                    couverture += encre(px, pied + 1 - hauteur) / (sx * sy);
+                }
+            const double loin = double(y - pied) / (h - pied);
+            const double bord = std::min(1.0, std::min(x + 0.5, l - x - 0.5) / 10);
+            double a = couverture * 0.95 * (1 - 0.6 * std::pow(loin, 1.3)) * bord;
+            // Right under the foot the floor darkens where the letter
+            // touches it, so that it stands on the floor even where its
+            // shadow leans away quickly (toward the sides of the word).
+            double contact = 0;
+            for (int dx = -3; dx <= 3; ++dx)
+                contact =
+                    std::max(contact, encre(x + dx + 0.5, pied + 0.5) * (1 - std::abs(dx) / 4.0));
+            a = std::max(a, 0.88 * contact * std::exp(-(y - pied - 1) / 2.6));
+            // The Z's floor differs between its two places: there its
+            // shadow keeps a crisp edge instead of a faded one.
+            if (a < (lettre == 'Z' ? 0.3 : 0.06)) continue;
+            // The floor under it, as the stage shows it there (the Z's,
+            // the darker of its two places).
+            double fond[3] = {0, 0, 0};
+            double clarte = 1e9;
+            const int places = lettre == 'Z' ? 2 : 1;
+            for (int q = 0; q < places; ++q) {
+                const double xe = places == 2 ? x0 + (q - 0.5) * l : x0;
+                const int ex = std::clamp(int(xe) + x, 0, scene.largeur - 1);
+                const int ey = std::clamp(y0 + y, 0, scene.hauteur - 1);
+                const uint8_t* p = &scene.rvb[(size_t(ey) * scene.largeur + ex) * 3];
+                if (p[0] + p[1] + p[2] < clarte) {
+                    clarte = p[0] + p[1] + p[2];
+                    for (int c = 0; c < 3; ++c) fond[c] = p[c];
+                }
+            }
+            // Shadows lean to violet: red and green sink faster than blue.
+            const double teinte[3] = {0.1, 0.06, 0.26};
+            const double t = SeuilTrame(int(x0) + x, y0 + y);
+            int v[3];
+            const double echelle[3] = {31, 63, 31};
+            for (int c = 0; c < 3; ++c) {
+                const double val = fond[c] * (1 - a * (1 - teinte[c])) / 255.0 * echelle[c];
+                v[c] = std::clamp(int(std::floor(val + t)), 0, int(echelle[c]));
+            }
+            if (v[0] == 0 && v[1] == 0 && v[2] == 0) v[1] = 1;
+            image->forme[i] = 1;
+            image->rvb[i * 3 + 0] = Etend5(v[0]);
+            image->rvb[i * 3 + 1] = Etend6(v[1]);
+            image->rvb[i * 3 + 2] = Etend5(v[2]);
         }
-    cairo_surface_mark_dirty(toile->surface);
 }
 
 void DessineLettre(Recueil* recueil, const char* lettre) {
@@ -256,11 +338,13 @@ void DessineLettre(Recueil* recueil, const char* lettre) {
             mat.eclatY = mot.y + e.v * mot.h;
         }
     PeintMatiere(&toile, m, mat);
-    OmbrePied(&toile);
     Finition f;
     f.cle = Cle::Noir;
     f.fond = kScene;
-    recueil->images.push_back(Finit(toile, lettre, f));
+    ImageForgee image = Finit(toile, lettre, f);
+    if (const ImageForgee* scene = TrouveImage(*recueil, "Support2"))
+        OmbrePortee(toile, &image, *scene, lettre[0]);
+    recueil->images.push_back(std::move(image));
 }
 
 void DessineKazzmot(Recueil* recueil) {
@@ -326,8 +410,8 @@ void PeintCielTitre(cairo_t* cr) {
     cairo_arc(cr, sx, sy, r, 0, 2 * M_PI);
     cairo_clip(cr);
     for (int i = 0; i < 5; ++i) {
-        const double y = sy + 5 + i * 7.5 + i * i * 0.6;
-        cairo_rectangle(cr, 0, y, 640, 1.5 + i * 0.8);
+        const double y = sy + 4 + i * 7 + i * i * 0.5;
+        cairo_rectangle(cr, 0, y, 640, 2 + i * 0.9);
     }
     const Couleur fente = Melange(kScene, Rvb(120, 30, 110), 0.35);
     cairo_set_source_rgb(cr, fente.r, fente.g, fente.b);
@@ -488,6 +572,9 @@ void DessineRampes(Recueil* recueil) {
     recueil->images.push_back(ImageDepuis565("RampeMasque", 640, 480, Cle::Aucune, masque));
 }
 
+// Rows at the stage's foot that the landing shakes overwrite.
+constexpr int kRangsSecousse = 8;
+
 // Where the ramp reaches the stage's front edge it goes on as a road laid on
 // the floor, running straight to the setting sun: each point of the edge
 // (row bas, column u) is carried toward the vanishing point at the horizon,
@@ -495,15 +582,15 @@ void DessineRampes(Recueil* recueil) {
 // go on as lines converging under the sun, and the road melts into the
 // horizon's haze. Each pixel averages the ramp's colours over the stretch
 // of the edge it stands for, so the far rails thin out instead of breaking.
-// How far right the road has turned at row y: none at the stage's front
-// edge, then bending away at the rate that makes its edge leave the ramp's
-// rim along the rim's own direction, and easing toward the horizon, so the
-// ramp flows into the road without a corner.
+// How far right the road has turned at row y: none at its first row, then
+// a turn of a couple of columns within its first rows, toward the ramp's own
+// direction, before it runs straight to the sun: the rim bends once where
+// the ramp meets the road instead of zigzagging.
 double VirageRoute(double bas, int entree, double y) {
     const double horizon = kHorizonScene, d = std::max(0.0, bas - y);
     const double pente = (CourbeRampe(entree + 1) - CourbeRampe(entree - 1)) / 2;
     const double taux = -1 / pente - (320 - entree) / (bas - horizon);
-    const double portee = 22;
+    const double portee = 1.5;
     return std::max(0.0, taux) * portee * (1 - std::exp(-d / portee));
 }
 
@@ -533,10 +620,17 @@ void PeintRoute(Toile* toile, double bas) {
     unsigned char* data = cairo_image_surface_get_data(toile->surface);
     const int pas = cairo_image_surface_get_stride(toile->surface);
     const Couleur brume = Rvb(70, 26, 90), blanc = Rvb(250, 245, 255);
+    // The stage's last rows are the same row over and over, the ramp's
+    // edge carried straight up: when a letter lands the screen shakes, and
+    // the shake leaves the stage's rows 248 to 251 repeated on rows 252 to
+    // 255; rows that are all alike come through it unchanged, so the rim and
+    // the rails run on from the ramp without a step. The road's perspective
+    // starts above them.
+    const double ancre = bas - kRangsSecousse;
     for (int y = int(horizon) + 1; y < int(bas); ++y) {
-        const double t = (y + 0.5 - horizon) / (bas - horizon);
+        const double t = std::min(1.0, (y + 0.5 - horizon) / (ancre - horizon));
         const int n = std::min(48, int(std::ceil(2 / t)));
-        const double virage = VirageRoute(bas, entree, y + 0.5);
+        const double virage = VirageRoute(ancre, entree, std::min(y + 0.5, ancre));
         const double largeurRebord = std::max(rebord, 2.2 / t);
         for (int x = 0; x < 640; ++x) {
             double r = 0, g = 0, b = 0, couverture = 0;
@@ -623,6 +717,17 @@ void DessineSupport(Recueil* recueil) {
     cairo_fill(cr);
     cairo_pattern_destroy(ligne);
 
+    // The landing shakes leave rows 248 to 251 repeated below them: the
+    // stage holds them there from the start.
+    cairo_surface_flush(toile.surface);
+    {
+        unsigned char* data = cairo_image_surface_get_data(toile.surface);
+        const int pas = cairo_image_surface_get_stride(toile.surface);
+        const int pied = int(bas) - kRangsSecousse;
+        for (int y = pied + 4; y < int(bas); ++y)
+            std::copy_n(data + size_t(y - 4) * pas, pas, data + size_t(y) * pas);
+    }
+    cairo_surface_mark_dirty(toile.surface);
     Finition f;
     f.grain = 1.5;
     recueil->images.push_back(Finit(toile, "Support2", f));
@@ -635,10 +740,11 @@ int HautRampe(int x) {
 }
 
 void DessineTitre(Recueil* recueil) {
+    // The stage first: the letters' shadows are cast on it.
+    DessineSupport(recueil);
     for (const char* l : {"K", "A", "Z", "M", "O", "T"}) DessineLettre(recueil, l);
     DessineKazzmot(recueil);
     DessineRampes(recueil);
-    DessineSupport(recueil);
 }
 
 }  // namespace forge

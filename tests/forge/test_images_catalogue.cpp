@@ -84,7 +84,7 @@ TEST(ImagesCatalogue, CountdownDigitsShareTheSizeOfTheFiveAndFitTheScreen) {
             balaye += p.r + p.g + p.b;
             miroir += q.r + q.g + q.b;
         }
-    EXPECT_LT(balaye, miroir * 0.82) << "sweep too faint";
+    EXPECT_LT(balaye, miroir * 0.66) << "sweep too faint";
     for (const int gauche : {0, 640 - cercle.largeur})
         for (int y = 0; y < cercle.hauteur; ++y)
             for (int x = 0; x < cercle.largeur; ++x) {

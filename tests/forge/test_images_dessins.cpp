@@ -145,40 +145,52 @@ TEST(ImagesDessins, TitleLogoAndLettersFillTheirBoxes) {
         const forge::ImageForgee& im = Image(l);
         const Boite b = Encre(im);
         EXPECT_GT(b.x1 - b.x0, im.largeur * 3 / 4) << l;
-        // The letter stands on the bottom of its picture (it lands on row 233),
-        // on a dark shadow that spreads under and beside its foot there.
-        EXPECT_GE(b.y1, im.hauteur - 6) << l;
-        int ombre = 0;
-        for (int y = im.hauteur - 4; y < im.hauteur; ++y)
+        // The letter stands near the bottom of its picture (it lands on row
+        // 233) and casts its shadow down the floor toward the viewer: along
+        // the picture's last 12 rows every shown pixel is the stage's floor
+        // under it, darkened (no strip of a colour of its own), the shadow
+        // is deep, and its darkness leans outward from the word's middle
+        // like the floor's lines running out of the vanishing point.
+        EXPECT_GE(b.y1, im.hauteur - 8) << l;
+        const forge::ImageForgee& scene = Image("Support2");
+        const std::string mot = "KAZZMOT";
+        const int rang = int(mot.find(l[0]));
+        const int x0 = (640 - Image("Kazzmot").largeur) / 2 - 5 + rang * Image("K").largeur;
+        const int y0 = 234 - im.hauteur;
+        const auto somme = [](forge_test::Rvb8 p) { return p.r + p.g + p.b; };
+        int claires = 0;
+        // Darkness-weighted sums of x, y and xy, for the shadow's lean.
+        double ombre = 0, sx = 0, sy = 0, sxy = 0;
+        for (int y = im.hauteur - 12; y < im.hauteur; ++y)
             for (int x = 0; x < im.largeur; ++x) {
-                const forge_test::Rvb8 p = Pixel(im, x, y);
-                ombre += im.forme[size_t(y) * im.largeur + x] && p.r + p.g + p.b < 30;
+                if (!im.forme[size_t(y) * im.largeur + x]) continue;
+                const int sol = somme(Pixel(scene, x0 + x, y0 + y));
+                const int ici = somme(Pixel(im, x, y));
+                claires += ici > sol + 8;
+                const double d = std::max(0, sol - ici);
+                ombre += d;
+                sx += d * x;
+                sy += d * y;
+                sxy += d * x * y;
             }
-        EXPECT_GT(ombre, im.largeur) << l << " casts no shadow at its foot";
-        // The shadow is opaque and whole: along each of its rows no keyed
-        // pixel is left between its first and last dark pixels.
-        int trous = 0;
-        for (int y = im.hauteur - 4; y < im.hauteur; ++y) {
-            int premier = -1, dernier = -1, cles = 0;
-            for (int x = 0; x < im.largeur; ++x)
-                if (im.forme[size_t(y) * im.largeur + x]) {
-                    if (premier < 0) premier = x;
-                    dernier = x;
-                }
-            for (int x = std::max(0, premier); x < dernier; ++x)
-                cles += !im.forme[size_t(y) * im.largeur + x];
-            trous += cles;
+        EXPECT_EQ(claires, 0) << l << ": its foot's shadow is lighter than the floor";
+        EXPECT_GT(ombre, 2500) << l << " casts no shadow at its foot";
+        if (l[0] != 'Z' && ombre > 0) {
+            const double penche = sxy / ombre - sx * sy / (ombre * ombre);
+            const double centre = x0 + im.largeur / 2.0 - 320;
+            EXPECT_GT(penche * centre, 0)
+                << l << ": its shadow does not lean with the floor's lines";
         }
-        EXPECT_EQ(trous, 0) << l << ": the shadow at its foot is dithered into the key";
         // The light runs along the slanted bevels as a line, not as a chain
-        // of dots: hardly a pixel is a lone bright dot, 30 levels over both
-        // its neighbours across and both above and below.
+        // of dots: above the shadow (where the keyed pixels show the floor),
+        // hardly a pixel is a lone bright dot, 30 levels over both its
+        // neighbours across and both above and below.
         const auto luma = [&](int x, int y) {
             const forge_test::Rvb8 p = Pixel(im, x, y);
             return (299 * p.r + 587 * p.g + 114 * p.b) / 1000;
         };
         int points = 0;
-        for (int y = 1; y + 1 < im.hauteur; ++y)
+        for (int y = 1; y + 1 < im.hauteur - 12; ++y)
             for (int x = 1; x + 1 < im.largeur; ++x) {
                 const int v = luma(x, y) - 30;
                 points += v > std::max(luma(x - 1, y), luma(x + 1, y)) &&
@@ -778,6 +790,21 @@ TEST(ImagesDessins, TitleStageSlitsStayInTheSunAndTheFloorRecedes) {
     for (size_t i = 2; i < lignes.size(); ++i)
         EXPECT_GE(lignes[i] - lignes[i - 1] + 1, lignes[i - 1] - lignes[i - 2])
             << "cross line at row " << lignes[i] << " breaks the perspective";
+    // The landing shakes repeat the stage's rows 248 to 251 on rows 252 to
+    // 255: the stage already holds them there, so that nothing changes when
+    // the first letter lands, and over the ramp its last 8 rows are alike,
+    // so that the road's rim and rails run through them without a step
+    // (grain aside).
+    const int pied = scene.hauteur - 8;
+    const auto ecart = [&](int x, int y, int y2) {
+        return std::abs(Luminance(Pixel(scene, x, y)) - Luminance(Pixel(scene, x, y2)));
+    };
+    int marches = 0;
+    for (int y = pied; y < scene.hauteur; ++y)
+        for (int x = 0; x < 640; ++x)
+            marches += ecart(x, y, y < pied + 4 ? y + 4 : y - 4) > 60 ||
+                       (forge::HautRampe(x) < scene.hauteur && ecart(x, y, pied) > 60);
+    EXPECT_EQ(marches, 0) << "the stage's foot steps under the landing shakes";
     // Over the ramp the stage's floor goes on as the ramp's road: no row
     // across it is a bright band (the ramp's rim is drawn along its edge,
     // not across the floor).
