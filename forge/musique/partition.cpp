@@ -148,8 +148,9 @@ void EteintLePoste(Grille* g, const SectionPlacee& finale, const SectionPlacee& 
 
 // The film countdown: the projector rattles under it, and a blip marks each
 // number from 5 to 1 as the picture shows it, one a second from the scene's
-// start, placed to the tick (a note delay within its row); the last, an
-// octave higher.
+// start, placed to the tick (a note delay within its row), pitched to the
+// chord under it (A and E over A minor, A and C over F); the last, the
+// tonic an octave higher.
 void PoseDecompte(Grille* g, const SectionPlacee& s) {
     Pose(g, s.premiereLigne, kCanalClap, kNoteDo4, kProjecteur, 64);
     Pose(g, s.premiereLigne + s.lignes, kCanalClap, kNoteRelache, 0, 0);
@@ -164,7 +165,8 @@ void PoseDecompte(Grille* g, const SectionPlacee& s) {
             }
             const int retard = static_cast<int>(std::lround(double(voulu - trames) / tick));
             const int ligne = s.premiereLigne + r + (retard >= kTicksParLigne ? 1 : 0);
-            Pose(g, ligne, kCanalEffets, NoteNommee(chiffre == 4 ? "a6" : "a5"), kBip, 64);
+            static const char* const hauteurs[] = {"a5", "e5", "a5", "c6", "a6"};
+            Pose(g, ligne, kCanalEffets, NoteNommee(hauteurs[chiffre]), kBip, 64);
             if (retard % kTicksParLigne)
                 PoseEffet(g, ligne, kCanalEffets, kEffetEtendu,
                           static_cast<uint8_t>(kEtenduRetard + retard % kTicksParLigne));

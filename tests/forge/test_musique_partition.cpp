@@ -296,16 +296,21 @@ TEST(MusiquePartition, TheCutsVaryTheirTransitionsAndTheFinaleResolves) {
         EXPECT_FALSE(frappe(cell(chute - 1, c))) << "channel " << c;
     EXPECT_TRUE(frappe(cell(chute, kCanalGrosseCaisse)) && frappe(cell(chute, kCanalCymbale)));
     // The countdown's numbers 5 to 1, one a second from its scene, each
-    // marked by a blip within a tick of its time (a note delay in its row).
+    // marked by a blip within a tick of its time (a note delay in its row),
+    // pitched to the chord under it (A, C or E), not all on one note.
     const std::vector<double> instants = InstantsDesLignes(m);
     std::vector<double> bips;
+    std::set<int> hauteursBips;
     for (size_t l = 0; l + 1 < instants.size(); ++l) {
         const CaseXM x = cell(int(l), kCanalEffets);
         if (x.instrument != kBip) continue;
+        hauteursBips.insert((x.note - 1) % 12);
+        EXPECT_TRUE(std::set<int>({9, 0, 4}).count((x.note - 1) % 12)) << "blip at row " << l;
         const int retard = x.effet == kEffetEtendu ? x.parametre - kEtenduRetard : 0;
         bips.push_back(instants[l] + retard * (instants[l + 1] - instants[l]) / kTicksParLigne);
     }
     ASSERT_EQ(5u, bips.size());
+    EXPECT_GE(hauteursBips.size(), 3u);
     for (size_t k = 0; k < bips.size(); ++k)
         EXPECT_NEAR(ReperesProduction()[1].debut + double(k), bips[k], 0.012) << "number " << 5 - k;
     // The lead holds the new key's leading tone A#5 into the switch-off,
