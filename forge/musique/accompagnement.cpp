@@ -273,6 +273,21 @@ bool ComposeNappe(Grille* g, const Mesure& m, const Accord* precedent) {
                 n -= 12;
             voisines[voix] = n;
         }
+        // On the crawl's new key the pad opens up and rises: no voice under
+        // A-3, none over E-5, and no two voices closer than a third, so the
+        // summit is bright rather than thick.
+        if (m.ton > 0) {
+            for (int& n : voisines) {
+                while (n < kNoteDo4 - 3) n += 12;
+                while (n > kNoteDo4 + 16) n -= 12;
+            }
+            for (int voix = 0; voix < 3; ++voix)
+                for (int autre = 0; autre < 3; ++autre)
+                    if (autre != voix && voisines[autre] >= voisines[voix] &&
+                        voisines[autre] - voisines[voix] < 3 &&
+                        voisines[autre] + 12 <= kNoteDo4 + 16)
+                        voisines[autre] += 12;
+        }
         const int niveau = static_cast<int>(std::lround(a.volumeNappe * g->accompagnement));
         const int visee = VolumeMixe(g, kNappe, niveau) - 0x10;
         for (int voix = 0; voix < 3; ++voix) {

@@ -17,19 +17,20 @@ const std::vector<std::string> kThemeA = {
     "e5 . g5 e5 . . d5 . c5 . d5 e5 . . g5 .",  // C: up again
     "a5 . . . . . g5 . . . d5 . . . b4 .",      // G: the ninth falls to the root, a pickup
 };
-// The answer: the hook again, then the line turns the other way, stays on
-// the tonic and closes on the dominant, a half close.
-const std::vector<std::string> kThemeA2 = {
-    "a4 . c5 e5 . . d5 . c5 . b4 c5 . . a4 .",  // Am: the hook
-    "c5 . a4 c5 . . f5 . . . e5 . f5 . a5 .",   // F
-    "g5 . . . . . e5 . . . c5 . d5 . e5 .",     // Am7: the tonic's seventh
-    "c5 . . . . . b4 . . . . . . . . .",        // E7: the sixth falls to the fifth
-};
 // The drop's hook, the figure the whole piece comes back to: a beat of
 // rest, a sixteenth's pickup that leaps the octave, a line falling on the
 // off-beats, then the major seventh of F held and let go for a bar's rest.
 const std::string kAccroche1 = "- . . a4 a5 . . . . g5 . e5 . . d5 .";  // Am
 const std::string kAccroche2 = "e5 . . c5 . . . . . . - . . . . .";     // Fmaj7
+// The answer: the drop's hook foreshadowed on the bell (the B before it
+// held over the bar line, a suspension its pickup resolves), then the line
+// stays on the tonic and closes on the dominant, a half close.
+const std::vector<std::string> kThemeA2 = {
+    ". . . a4 a5 . . . . g5 . e5 . . d5 .",  // Am
+    kAccroche2,
+    "g5 . . . . . e5 . . . c5 . d5 . e5 .",  // Am7: the tonic's seventh
+    "c5 . . . . . b4 . . . . . . . . .",     // E7: the sixth falls to the fifth
+};
 // The drop's own phrase: the hook, then a run in eighths down to the dominant.
 const std::vector<std::string> kThemeD = {
     kAccroche1, kAccroche2,
@@ -42,13 +43,23 @@ const std::vector<std::string> kThemeDRetour = {
     "f5 . . e5 . . d5 . . a4 . . d5 . f5 .",  // Dm
     "g#5 . . . . . . e5 . . b4 . . - . .",    // E7
 };
-// The television's answer: the hook's rhythm a third lower, on C's fifth,
-// in the relative major.
-const std::vector<std::string> kReponseTele = {
-    "- . . g4 g5 . . . . f5 . e5 . . d5 .",   // C
-    "e5 . . c5 . . . . . . - . . . . .",      // Fmaj7
-    "f5 . . a5 . . g5 . . f5 . e5 . . d5 .",  // Dm
-    "d5 . . . . . b4 . . . . . - . . .",      // G
+// The television's own theme, against the hook: where the hook leaps and
+// falls in sixteenths, it climbs in long notes pushed off the beat (onto
+// the third, eighth, eleventh and fourteenth sixteenths), each phrase higher
+// than the last, to a high E held over a whole bar, and comes down only at
+// its close, into the middle eight.
+// Its second phrase comes back over the full band before the last.
+const std::vector<std::string> kThemeTele = {
+    "g4 . c5 . . . . e5 . . . . . g5 . .",  // C
+    ". . . . . . . a5 . . . . . . . .",     // Fmaj7: the ninth rises to the third
+    ". . f5 . . . . a5 . . d6 . . . . .",   // Dm
+    ". . . . . . . b5 . . . . . - . .",     // G: the fifth falls to the third, a breath
+};
+const std::vector<std::string> kThemeTeleSommet = {
+    "- . a4 . . . . c5 . . e5 . . a5 . .",  // Am
+    ". . . . . . . c6 . . . . . e6 . .",    // Fmaj7: up to the seventh...
+    ". . . . . . . . . . . . . . . .",      // Cadd9: ...held as the summit
+    ". . d6 . . . . b5 . . g5 . . d5 . .",  // G: down at last
 };
 // Over the logo's zoom the bell foreshadows the theme: its first notes, A C
 // then A C E, each time turning away before the hook is heard whole.
@@ -83,19 +94,12 @@ const std::vector<std::string> kThemeMontee = {
     "c6 . . . b5 . . . g5 . . b5 . . d6 .",  // Em: the sixth leans on the fifth
     "e6 . . . . . . . . . . . d6 . c6 .",    // Am: the summit held
 };
-// The answer again in the television, varied: the hook, then the line an
-// eighth late and higher, through the ninth, to a new close on C.
-const std::vector<std::string> kThemeA2Varie = {
-    kAccroche1, kAccroche2,
-    "g5 . . d6 . . c6 . . . g5 . . e5 . .",  // Cadd9
-    "d5 . . . . . b4 . . . . . c5 . . .",    // G: closing on C
-};
-// The bell's counter-line over it, in the gaps the lead leaves.
+// The bell answers the television's theme under its held summit.
 const std::vector<std::string> kClocheTele = {
     ". . . . . . . . . . . . . . . .",     // Am
-    ". . . . . . . . . . . . a5 . c6 .",   // Fmaj7
-    ". . . . . . . . . . . . e6 . d6 .",   // Cadd9
-    "b5 . . . . . . . g5 . . . e5 . . .",  // G
+    ". . . . . . . . . . . . . . . .",     // Fmaj7
+    ". . . . . . d6 . . . c6 . . . g5 .",  // Cadd9
+    ". . . . . . . . . . . . . . . .",     // G
 };
 const std::vector<std::string> kThemeB = {
     "f5 . . e5 . . d5 . . a4 . . d5 . f5 .",  // Dm
@@ -103,12 +107,21 @@ const std::vector<std::string> kThemeB = {
     "c5 . . d5 . . e5 . . f5 . . e5 . c5 .",  // F
     "g#5 . . . . . . e5 . . b4 . . - . .",    // E
 };
-// The reprise's climb, in the lead's middle register: the hook, then up to
-// the fifth over the sixth and back down.
-const std::vector<std::string> kThemeAReprise = {
+// The reprise opens on the drop's hook, then climbs past it to a high D
+// held over two bars, the fifth of the dominant, and runs down to the
+// minor's second half.
+const std::vector<std::string> kThemeDReprise = {
     kAccroche1, kAccroche2,
-    "g5 . . e5 . . c5 . . d5 . . e5 . g5 .",  // C
-    "d5 . . . . . b4 . . g4 . . d5 . - .",    // G
+    "e5 . . g5 . . c6 . . d6 . . . . . .",  // C
+    ". . . . . . . . . . . . b5 . a5 .",    // G: the summit held, then down
+};
+// On the new key the hook turns: its leap goes on up to the C, its answer
+// climbs Fmaj7's arpeggio to the high E, which falls back through the ninth.
+const std::vector<std::string> kThemeAReprise = {
+    "- . . a4 a5 . . c6 . b5 . a5 . . e5 .",  // Am
+    "f5 . . a5 . . c6 . . . e6 . . . . .",    // Fmaj7
+    ". . . . . . d6 . . . c6 . . g5 . .",     // Cadd9
+    "b5 . . . . . g5 . . d5 . . e5 . g5 .",   // G
 };
 // The reprise's last statement: the second half, its third bar climbing to
 // a high note held over the bar line.
@@ -139,12 +152,6 @@ const std::vector<std::string> kThemeC2 = {
     "e5 . . . . . c5 . . e5 . . a5 . . .",    // Am
     "a#5 . . . . . f5 . . d5 . . . . f5 .",   // Bb: the flat second
     "e5 . . . . . d5 . . b4 . . g#4 . . .",   // E
-};
-// The hook laid bare in the television's breakdown, then on to the dominant.
-const std::vector<std::string> kThemeANu = {
-    kAccroche1, kAccroche2,
-    "e5 . g5 e5 . . d5 . c5 . d5 e5 . . g5 .",  // C
-    "a5 . . . . . g5 . . . d5 . . . b4 .",      // G
 };
 // Long notes pushed a sixteenth ahead of the next chord.
 const std::vector<std::string> kPont = {
@@ -183,16 +190,19 @@ const std::vector<std::string> kTierceBulles = {
     "e5 . . . . . . b4 . . g#4 . . - . .",    // E7
     "- . . . . . . . . . . . . . . .",        // the roll into the television
 };
-const std::vector<std::string> kTierceTele = {
-    kTierceAccroche[0], kTierceAccroche[1],
-    "e5 . . g5 . . e5 . . . d5 . . c5 . .",  // Cadd9
-    "b4 . . . . . g4 . . . . . e4 . . .",    // G
+// Under the television's theme climbing to its summit, long notes that
+// move where it holds.
+const std::vector<std::string> kSousThemeTele = {
+    "e4 . . . . . . . . . . . c5 . . .",  // Am
+    "a4 . . . . . . . e5 . . . . . . .",  // Fmaj7
+    "c5 . . . . . . . . . . . g4 . . .",  // Cadd9
+    "d5 . . . . . . . b4 . . . . . . .",  // G
 };
 // From the key change on the counter-melody moves more: it answers the
 // hook in its rests and walks between the chord tones under the lead.
 const std::vector<std::string> kContreSommet = {
     "e5 . . . . . . . c5 . . . b4 . a4 .",  // Am
-    "a4 . . . . . c5 . . . e5 . . . f5 .",  // Fmaj7
+    "a4 . . . . . . . c5 . . . . . . .",    // Fmaj7: held under the lead's climb
     "c5 . . . . . g4 . . . . . a4 . b4 .",  // Cadd9
     "b4 . . . . . . . d5 . . . . . g4 .",   // G
     "a4 . . . . . f4 . . . a4 . . . d5 .",  // Dm
@@ -278,7 +288,7 @@ const std::vector<Arrangement>& Arrangements() {
         {"title", {"Am", "F", "C", "G", "Am", "Fmaj7", "Am7", "E7", "F", "G", "Em", "Am", "Dm"}, "E7", "",
          {}, "", "",
          B::kMarche, L::kSyncopee, A::kMontant, 40, false, F::kArret, false,
-         {0, Enchaine({&kThemeA, &kThemeA2, &kPont, &kFinTitre})}, {}, false, 68, -1, false, "ssssssss"},
+         {0, Enchaine({&kThemeA, &kThemeA2, &kPont, &kFinTitre})}, {}, false, 70, -1, false, "ssssssss"},
         // The bubbles: the drop, full band and crash, the drop's own phrase,
         // its climbing answer and the theme's second half, claps on the
         // backbeat from the third phrase; the open hi-hats and the fuller pad
@@ -287,28 +297,27 @@ const std::vector<Arrangement>& Arrangements() {
          Enchaine({&kThemeD, &kThemeMontee, &kThemeDRetour}), "a4 . c5 e5 . . d5 . c5 . . . . . . .", "",
          B::kPleine, L::kCroches, A::kOndulant, 50, false, F::kRoulement, false, {0, kBulles},
          {8, kTierceBulles}, false, 134, -1, false, "", 64, "", 32},
-        // The television sets: the theme's second half first (the drop has
-        // just played its hook), then the hook and its variations, the arpeggio
-        // muffled under the second phrase, the middle eight on chords of its
-        // own in half time then in full with a counter-line, two bars
-        // stripped to the pad and the lead, a bar where the band builds up
-        // again, the theme with an answer and the counter-line over the whole
-        // band, and a stop into the breakdown.
+        // The television sets: a theme of their own, climbing in long
+        // syncopated notes to a held summit, the bell answering it, the
+        // arpeggio muffled under its second phrase; the middle eight on
+        // chords of its own in half time, then in full with a counter-line;
+        // the theme's climb again over the full band, then the theme's
+        // second half with the counter-line, and a stop into the breakdown.
         {"television", {"C", "Fmaj7", "Dm", "G", "Am", "Fmaj7", "Cadd9", "G", "C", "C", "Fmaj7", "Fmaj7",
                         "Dm", "Am", "A#", "E", "Am", "Fmaj7", "C", "G", "Dm", "Am", "F", "E"}, "Dm", "",
-         Enchaine({&kReponseTele, &kThemeA2Varie, &kThemeC, &kThemeC2, &kThemeANu, &kThemeB3}),
+         Enchaine({&kThemeTele, &kThemeTeleSommet, &kThemeC, &kThemeC2, &kThemeTeleSommet, &kThemeB3}),
          "d5 . . . . . . a4 . . . . f4 . . .", "",
          B::kPleineDoubles, L::kCroches, A::kMontant, 34, false, F::kArret, false, {4, kClocheTele},
-         {4, Enchaine({&kTierceTele, &kContreTele})}, false, 100, -1, false, "t...mmmmddddccccxxr.kkkk", 64,
-         "", 34},
+         {4, Enchaine({&kSousThemeTele, &kContreTele})}, false, 100, -1, false, "t...mmmmddddcccc..kkkkkk", 64,
+         "", 34, false, 2},
         // The credits: the breakdown, the drums out but for a ticking hat, a
         // soft bass holding each chord's root, the pad swells on
         // added ninths and a seventh under long lead notes, the bell recalling
         // the hook between them; flams over a bar of three beats and a half bring
         // the band back.
         {"credits", {"Fadd9", "Gadd9", "Em7", "Am"}, "", "Am", kPont, "", kPont[3],
-         B::kTictac, L::kTenue, A::kLent, 32, false, F::kFla, true, {0, kClocheGeneriques}, {}, false, 66, -1, false, "",
-         40, "", 28},
+         B::kTictac, L::kTenue, A::kLent, 32, false, F::kFla, true, {0, kClocheGeneriques}, {}, false, 62, -1, false, "",
+         40, "", 28, false, 6},
         // The greetings: everything climbs back, a snare roll over the last
         // full bar landing on a bar of two beats and a half held on the
         // dominant, the lead on the leading tone, the drums silent but for
@@ -316,23 +325,24 @@ const std::vector<Arrangement>& Arrangements() {
         {"greetings", {"Dm", "G"}, "", "E", kRemontee, "", "g#5 . . . . . . . . . . . . . . .",
          B::kRoulement, L::kPulsee, A::kMontant, 46, false, F::kRoulement, false, {}, {}, false, 100, -1, false, ""},
         // The text crawl: the reprise and the peak of the piece, the lead
-        // doubled an octave lower, the counter-melody throughout, claps, the
-        // band growing to the key change, sixteenth hi-hats from the second
-        // phrase, open hi-hats, a crash on every phrase, its second half a tone up
-        // (from the new key's dominant), back home on the dominant, and a
-        // fill down the toms with an open hi-hat into the switch-off.
+        // doubled an octave higher on the bell, the counter-melody
+        // throughout, claps, the band growing to the key change, sixteenth
+        // hi-hats from the second phrase, open hi-hats, a crash every fourth
+        // bar, its second half a tone up (from the new key's dominant) to
+        // the end, and a fill with an open hi-hat on the new key's dominant
+        // into the switch-off.
         {"crawl", {"Am", "Fmaj7", "C", "G", "Dm", "Am", "F", "E7", "Am", "Fmaj7", "Cadd9", "G", "Dm", "Am", "F", "E"}, "E", "",
-         Enchaine({&kThemeD, &kThemeB, &kThemeAReprise, &kThemeB2Fin}),
+         Enchaine({&kThemeDReprise, &kThemeB, &kThemeAReprise, &kThemeB2Fin}),
          "b5 . . . . . . . . . . . g#5 . . .", "",
-         B::kApogee, L::kSyncopee, A::kOndulant, 58, true, F::kOuvert, false,
-         {}, {0, Enchaine({&kContre, &kContreSommet})}, true, 130, 7, false, ""},
-        // The television switch-off: the leading tone resolves, the tonic chord
-        // is struck with a crash, the pad glides into it, then everything falls
-        // in pitch and dies like a set powering down.
-        {"finale", {"Am"}, "", "", {"a5 . . . . . . . . . . . . . . ."}, "", "",
+         B::kApogee, L::kSyncopee, A::kOndulant, 50, true, F::kOuvert, false,
+         {}, {0, Enchaine({&kContre, &kContreSommet})}, true, 130, 7, false, "", 64, "", 0, false, 6},
+        // The television switch-off: the leading tone resolves, the new key's
+        // tonic chord is struck with a crash, the pad glides into it, then
+        // everything falls in pitch and dies like a set powering down.
+        {"finale", {"Bm"}, "", "", {"b5 . . . . . . . . . . . . . . ."}, "", "",
          B::kFinale, L::kTenue, A::kCoda, 44, true, F::kSuite, false, {}, {}, false, 100, -1, true, ""},
         // After the end: every voice let go.
-        {"coda", {"Am"}, "", "", {"- . . . . . . . . . . . . . . ."}, "", "",
+        {"coda", {"Bm"}, "", "", {"- . . . . . . . . . . . . . . ."}, "", "",
          B::kCoda, L::kCoda, A::kAucun, 44, true, F::kSuite, false, {}, {}, false, 100, -1, true, ""},
     };
     // clang-format on

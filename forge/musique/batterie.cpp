@@ -449,21 +449,30 @@ void ComposeBatterieMesure(Grille* g, const Mesure& m) {
                        : m.numero % 2          ? "X...x...X...x.x."
                                                : "X...x...X...x...",
                        64);
+            // (The closed hi-hats keep their level on the new key, where the
+            // rest of the drums come up: their accents on the last sixteenth
+            // would peak with the bass's push.)
+            const bool haut = m.ton > 0;
             PoseRythme(g, m, kCanalCharleston, kCharleston,
-                       m.numero < 4 ? "o.X.o.X.o.X.o.X." : "oxoXoxoXoxoXoxoX", 44);
+                       m.numero < 4 ? "o.X.o.X.o.X.o.X." : "oxoXoxoXoxoXoxoX", haut ? 36 : 44);
             const char* caisse = premiere ? "X...X..o....X..o" : "....X..o....X..o";
             if (remplissage && !relance)
                 caisse = (m.numero / 4) % 2 ? "....X...x.x.XXXX" : "....X..o....XxXX";
             PoseRythme(g, m, kCanalCaisseClaire, kCaisseClaire, caisse, 52);
-            // From the key change on, a crash every two bars.
-            // The key change lands on a crash on each of its first two bars,
-            // and the open hi-hats open wider from there.
+            // A crash on every fourth bar and on the key change itself, so
+            // it stays an accent; the open hi-hats open wider from the key
+            // change.
             const int modulation = m.arrangement->modulation;
             const bool change = modulation >= 0 && m.numero >= modulation;
-            const bool eclat = change && m.numero < modulation + 2;
-            if (m.numero % 4 == 0 || (change && m.numero % 2 == 1) || eclat)
+            const bool eclat = m.numero == modulation;
+            if (m.numero % 4 == 0 || eclat)
                 PoseRythme(g, m, kCanalCymbale, kCymbale, "X", premiere ? 64 : eclat ? 52 : 36);
-            Ouvre(g, m, remplissage && !relance ? "......X......." : "..X...X...X...X.",
+            // Where the kick pushes the last off-beat, the open hi-hat leaves
+            // it to the kick (the two together would be a peak).
+            Ouvre(g, m,
+                  remplissage && !relance ? "......X......."
+                  : m.numero % 2          ? "..X...X...X....."
+                                          : "..X...X...X...X.",
                   change ? 48 : 44);
             if (premiere) Eclate(g, m);
             if (relance) Relance(g, m);

@@ -98,11 +98,12 @@ bool ComposeSolo(Grille* g, const Mesure& m, std::string* erreur) {
     if (!PoseMelodie(g, m, texte, kCanalSolo, cloche ? kCloche : kSolo, a.volumeSolo, m.ton, joues,
                      erreur))
         return false;
-    // The doubling sits an octave under the lead; from the key change on it
-    // rings an octave over it on the bell, a new top line for the summit.
+    // The doubling sings an octave over the lead, a top line that brightens
+    // the reprise rather than thickening it, on the echo's voice, then from
+    // the key change on the bell.
     const bool dessus = m.ton > 0;
     if (a.doublure && !PoseMelodie(g, m, texte, kCanalDoublure, dessus ? kCloche : kEcho,
-                                   dessus ? 46 : 64, m.ton + (dessus ? 12 : -12), joues, erreur))
+                                   dessus ? 46 : 48, m.ton + 12, joues, erreur))
         return false;
     return true;
 }
@@ -177,14 +178,20 @@ void RelacheAuChangement(Grille* g, int ligne, const Arrangement& avant, const A
         Pose(g, ligne, kCanalBasse, kNoteRelache, 0, 0);
 }
 
-// The lead's echo: every note of the lead again a dotted eighth later, quieter,
+// The lead's echo: every note of the lead again a few rows later (as the
+// section sets it, so the answer does not always fall in the same slot), quieter,
 // going from one side of the stereo picture to the other note by note, with
 // the lead's slides and vibrato (the bell's notes echoed on the bell).
 // The echo follows the harmony: a note that would sound over the next chord
 // without belonging to it is not echoed, and one that rings on into such a
 // chord is let go where the chord changes.
 void ComposeEcho(Grille* g) {
-    constexpr int retard = 3;
+    auto retardA = [g](int ligne) {
+        int r = 3;
+        for (const auto& [debut, retard] : g->retardsEcho)
+            if (debut <= ligne) r = retard;
+        return r;
+    };
     auto accordA = [g](int ligne) {
         Accord a;
         for (const auto& [debut, accord] : g->accords)
@@ -198,7 +205,9 @@ void ComposeEcho(Grille* g) {
     };
     bool lache = true;  // the echo is silent: a slide has nothing to slide from
     bool gauche = false;
-    for (int ligne = 0; ligne + retard < g->lignes; ++ligne) {
+    for (int ligne = 0; ligne < g->lignes; ++ligne) {
+        const int retard = retardA(ligne);
+        if (ligne + retard >= g->lignes) break;
         const CaseXM source = *g->Case(ligne, kCanalSolo);
         CaseXM* cible = g->Case(ligne + retard, kCanalEcho);
         if (source.effet == kEffetVibrato || source.effet == kEffetPortamentoNote) {

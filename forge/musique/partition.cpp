@@ -101,14 +101,16 @@ std::vector<SectionPlacee> PlaceSections(const std::vector<RepereScene>& reperes
 namespace {
 
 // How much the pad comes forward on the crawl's new key.
-constexpr double kSommetTonal = 1.8;
+constexpr double kSommetTonal = 1.74;
+// How much the drums and the bass come up on it.
+constexpr double kBatterieSommet = 1.25;
 
 // The switch-off: the final chord is struck with the crash and rings as a
-// chord for more than half the scene, heard as the arrival home; then the
-// held voices (pad, bass, lead and the lines around it) sigh down in pitch
-// and fade, like a set powering down, the gesture ending as the production
-// lets the music go. The drums and the crash are left to ring out by
-// themselves: nothing cuts them.
+// chord for at least a beat, more than half the scene, heard as the arrival
+// in the new key; then the held voices (pad, bass, lead and the lines around
+// it) sigh down in pitch and fade, like a set powering down, and the drums'
+// tails fade with them, the gesture ending as the production lets the music
+// go, where everything is cut.
 void EteintLePoste(Grille* g, const SectionPlacee& finale, const SectionPlacee& coda) {
     // A slow fall that gathers speed over the scene's last rows.
     static const uint8_t chutes[] = {0x04, 0x08, 0x0C};
@@ -119,14 +121,16 @@ void EteintLePoste(Grille* g, const SectionPlacee& finale, const SectionPlacee& 
     auto frappee = [&](int canal) {
         return std::count(std::begin(frappees), std::end(frappees), canal) > 0;
     };
-    const int tenue = std::max(1, finale.lignes - 3);
+    const int tenue = std::max(kLignesParTemps, finale.lignes - 3);
     for (int k = 0; k < 3 && tenue + k < finale.lignes; ++k) {
         const int ligne = finale.premiereLigne + tenue + k;
-        // Nothing strikes during the fall (the echo and the arpeggio would).
+        // Nothing strikes during the fall (the echo and the arpeggio would);
+        // the drums' tails fade as the voices do.
         for (int canal = 0; canal < kNombreCanaux; ++canal) {
             CaseXM* c = g->Case(ligne, canal);
             if (frappee(canal)) {
-                if (c->note) *c = CaseXM{};
+                *c = CaseXM{};
+                c->volume = kColonneGlisseBas + fondus[k];
                 continue;
             }
             *c = CaseXM{};
@@ -135,13 +139,6 @@ void EteintLePoste(Grille* g, const SectionPlacee& finale, const SectionPlacee& 
         }
     }
     for (int canal = 0; canal < kNombreCanaux; ++canal) {
-        // After the release the drums' tails fade gently, so the module played
-        // alone does not end on a click.
-        if (frappee(canal)) {
-            for (int l = 0; l < coda.lignes; ++l)
-                PoseColonne(g, coda.premiereLigne + l, canal, kColonneGlisseBas + 3);
-            continue;
-        }
         CaseXM* c = g->Case(coda.premiereLigne, canal);
         *c = CaseXM{};
         c->note = kNoteRelache;
@@ -151,8 +148,9 @@ void EteintLePoste(Grille* g, const SectionPlacee& finale, const SectionPlacee& 
 
 // The film countdown: the projector rattles under it, and a blip marks each
 // number from 5 to 1 as the picture shows it, one a second from the scene's
-// start, placed to the tick (a note delay within its row); the last, an
-// octave higher.
+// start, placed to the tick (a note delay within its row), pitched to the
+// chord under it (A and E over A minor, A and C over F); the last, the
+// tonic an octave higher.
 void PoseDecompte(Grille* g, const SectionPlacee& s) {
     Pose(g, s.premiereLigne, kCanalClap, kNoteDo4, kProjecteur, 64);
     Pose(g, s.premiereLigne + s.lignes, kCanalClap, kNoteRelache, 0, 0);
@@ -167,7 +165,8 @@ void PoseDecompte(Grille* g, const SectionPlacee& s) {
             }
             const int retard = static_cast<int>(std::lround(double(voulu - trames) / tick));
             const int ligne = s.premiereLigne + r + (retard >= kTicksParLigne ? 1 : 0);
-            Pose(g, ligne, kCanalEffets, NoteNommee(chiffre == 4 ? "a6" : "a5"), kBip, 64);
+            static const char* const hauteurs[] = {"a5", "e5", "a5", "c6", "a6"};
+            Pose(g, ligne, kCanalEffets, NoteNommee(hauteurs[chiffre]), kBip, 64);
             if (retard % kTicksParLigne)
                 PoseEffet(g, ligne, kCanalEffets, kEffetEtendu,
                           static_cast<uint8_t>(kEtenduRetard + retard % kTicksParLigne));
@@ -200,6 +199,7 @@ bool ComposeModule(const std::vector<RepereScene>& reperes, ModuleXM* module, st
         const SectionPlacee& place = sections[s];
         if (s > 0) RelacheAuChangement(&g, place.premiereLigne, arrangements[s - 1], a);
         g.accompagnement = a.niveau / 100.0;
+        g.retardsEcho.push_back({place.premiereLigne, a.retardEcho});
         const int completes = place.lignes / kLignesParMesure;
         const int reste = place.lignes % kLignesParMesure;
         const int nombre = completes + (reste ? 1 : 0);
@@ -228,7 +228,7 @@ bool ComposeModule(const std::vector<RepereScene>& reperes, ModuleXM* module, st
             // A section of a single short bar plays it as its own bar.
             m.queue = n == completes && completes > 0;
             m.coupe = n == nombre - 1;
-            m.ton = a.modulation >= 0 && n >= a.modulation && !m.coupe ? 2 : 0;
+            m.ton = a.modulation >= 0 && n >= a.modulation ? 2 : 0;
             m.finPhrase = n % 4 == 3 && n < completes - 2;
             // The chord of bar `k` of the section, moved up with it.
             auto accordDe = [&](int k, const Accord& avant, Accord* accord) {
@@ -244,7 +244,7 @@ bool ComposeModule(const std::vector<RepereScene>& reperes, ModuleXM* module, st
                     *erreur = a.scene + ": '" + nom + "' is not a chord";
                     return false;
                 }
-                const int ton = a.modulation >= 0 && k >= a.modulation && k != nombre - 1 ? 2 : 0;
+                const int ton = a.modulation >= 0 && k >= a.modulation ? 2 : 0;
                 accord->fondamentale = (accord->fondamentale + ton) % 12;
                 return true;
             };
@@ -253,8 +253,14 @@ bool ComposeModule(const std::vector<RepereScene>& reperes, ModuleXM* module, st
             if (n + 1 < nombre && !accordDe(n + 1, m.accord, &m.suivant)) return false;
             coupures.push_back(m.premiereLigne);
             g.accords.push_back({m.premiereLigne, m.accord});
+            // On the new key the drums and the bass come up over the drop's:
+            // the hi-hats, the ride and the open hi-hats open up (the kick is
+            // at its top), the bass under them.
+            const double groove = g.accompagnement;
+            if (m.ton > 0) g.accompagnement *= kBatterieSommet;
             ComposeBatterie(&g, m);
             ComposeBasse(&g, m);
+            g.accompagnement = groove;
             // On the new key the pad comes forward over the drums: the summit
             // stands above the drop on its chords, not its strokes (the
             // arpeggio stays, its beats sit on the kick's). It gets there

@@ -32,7 +32,7 @@ enum Canal {
     kCanalSolo,
     kCanalEcho,
     kCanalArpege,
-    kCanalDoublure,  // the lead an octave lower in the reprise; the hook in the title
+    kCanalDoublure,  // the lead an octave higher in the reprise; the hook in the title
     kCanalContre,    // the counter-melody of the reprise
     kCanalOuvert,    // open hi-hat
     kCanalClap,      // the clap on the snare; the projector's rattle in the countdown

@@ -85,6 +85,9 @@ struct Arrangement {
     // The arpeggio in front: an octave higher and at its full level whatever
     // the band's.
     bool arpegeDevant = false;
+    // Rows the lead's echo comes after it: a sixteenth's slap, a dotted
+    // eighth, a dotted quarter's long answer.
+    int retardEcho = 3;
 };
 
 // The letter of `variantes` for a bar.
@@ -130,7 +133,8 @@ struct Grille {
     std::vector<CaseXM> cases;
     std::vector<int> niveaux;     // each instrument's own volume (0..64), by instrument number
     double accompagnement = 1.0;  // level of the current section's drums, bass, pad and arpeggio
-    std::vector<std::pair<int, Accord>> accords;  // each bar's first row and its chord
+    std::vector<std::pair<int, Accord>> accords;   // each bar's first row and its chord
+    std::vector<std::pair<int, int>> retardsEcho;  // each section's first row and its echo's delay
     CaseXM* Case(int ligne, int canal) { return &cases[size_t(ligne) * kNombreCanaux + canal]; }
 };
 

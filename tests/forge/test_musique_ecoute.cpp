@@ -626,10 +626,10 @@ TEST(MusiqueEcoute, TheSwitchOffFallsInPitchAndDiesWithThePicture) {
                                          r.stereo.begin() + size_t((accord + 0.3) * 44100) * 2),
                     0.05);
     EXPECT_GT(crete, -24.0);
-    // ...its A5 rings on as the arrival for half a second, the chord heard
-    // as a chord, then falls in pitch, by more than two semitones within
-    // 0.8 s (the lead alone, searched a fifth either side of a whole tone
-    // down)...
+    // ...its B5, the new key's tonic, rings on as the arrival for half a
+    // second, the chord heard as a chord, then falls in pitch, by more than
+    // two semitones within 0.8 s (the lead alone, searched a fifth either
+    // side of a whole tone down)...
     ModuleXM m;
     std::string erreur;
     ASSERT_TRUE(ComposeModule(reperes, &m, &erreur)) << erreur;
@@ -637,17 +637,19 @@ TEST(MusiqueEcoute, TheSwitchOffFallsInPitchAndDiesWithThePicture) {
     ASSERT_TRUE(RendAvecMikmod(Octets(CanauxSeuls(m, {kCanalSolo})), 600.0, &solo, &erreur))
         << erreur;
     for (double t : {0.05, 0.3, 0.45})
-        EXPECT_NEAR(Cents(HauteurMesuree(solo.stereo, accord + t, 0.1, 880.0), 880.0), 0.0, 50.0)
+        EXPECT_NEAR(Cents(HauteurMesuree(solo.stereo, accord + t, 0.1, 987.77), 987.77), 0.0, 50.0)
             << t;
-    const double tombee = HauteurMesuree(solo.stereo, accord + 0.75, 0.05, 784.0);
-    EXPECT_LT(Cents(tombee, 880.0), -200.0) << tombee << " Hz";
+    const double tombee = HauteurMesuree(solo.stereo, accord + 0.75, 0.05, 880.0);
+    EXPECT_LT(Cents(tombee, 987.77), -200.0) << tombee << " Hz";
     // ...and the held voices have died when the production lets the music
-    // go, the lead 40 dB under its note, while the drums and the crash ring
-    // out by themselves, 20 dB under the chord; the module ends soon after,
-    // with little digital silence.
+    // go, the lead 40 dB under its note, the drums and the crash fading with
+    // them, 20 dB under the chord; the module ends soon after, with little
+    // digital silence.
     EXPECT_LE(RmsEntre(solo.stereo, relache - 0.05, relache),
               RmsEntre(solo.stereo, accord + 0.1, accord + 0.3) - 40.0);
     EXPECT_LE(RmsEntre(r.stereo, relache - 0.05, relache), crete - 20.0);
+    // Nothing rings into the module's end: the crash is cut with the rest.
+    EXPECT_LE(RmsEntre(r.stereo, r.secondes - 0.1, r.secondes), crete - 50.0);
     size_t fin = r.stereo.size();
     while (fin >= 2 && std::abs(r.stereo[fin - 1]) <= 1 && std::abs(r.stereo[fin - 2]) <= 1)
         fin -= 2;

@@ -296,25 +296,31 @@ TEST(MusiquePartition, TheCutsVaryTheirTransitionsAndTheFinaleResolves) {
         EXPECT_FALSE(frappe(cell(chute - 1, c))) << "channel " << c;
     EXPECT_TRUE(frappe(cell(chute, kCanalGrosseCaisse)) && frappe(cell(chute, kCanalCymbale)));
     // The countdown's numbers 5 to 1, one a second from its scene, each
-    // marked by a blip within a tick of its time (a note delay in its row).
+    // marked by a blip within a tick of its time (a note delay in its row),
+    // pitched to the chord under it (A, C or E), not all on one note.
     const std::vector<double> instants = InstantsDesLignes(m);
     std::vector<double> bips;
+    std::set<int> hauteursBips;
     for (size_t l = 0; l + 1 < instants.size(); ++l) {
         const CaseXM x = cell(int(l), kCanalEffets);
         if (x.instrument != kBip) continue;
+        hauteursBips.insert((x.note - 1) % 12);
+        EXPECT_TRUE(std::set<int>({9, 0, 4}).count((x.note - 1) % 12)) << "blip at row " << l;
         const int retard = x.effet == kEffetEtendu ? x.parametre - kEtenduRetard : 0;
         bips.push_back(instants[l] + retard * (instants[l + 1] - instants[l]) / kTicksParLigne);
     }
     ASSERT_EQ(5u, bips.size());
+    EXPECT_GE(hauteursBips.size(), 3u);
     for (size_t k = 0; k < bips.size(); ++k)
         EXPECT_NEAR(ReperesProduction()[1].debut + double(k), bips[k], 0.012) << "number " << 5 - k;
-    // The lead holds the leading tone G#5 into the switch-off, where A5 sounds.
+    // The lead holds the new key's leading tone A#5 into the switch-off,
+    // where B5 sounds.
     const int finale = sections[sections.size() - 2].premiereLigne;
     int avant = 0;
     for (int l = 0; l < finale; ++l)
         if (cell(l, kCanalSolo).note) avant = cell(l, kCanalSolo).note;
-    EXPECT_EQ(1 + 12 * 5 + 8, avant);
-    EXPECT_EQ(1 + 12 * 5 + 9, cell(finale, kCanalSolo).note);
+    EXPECT_EQ(1 + 12 * 5 + 10, avant);
+    EXPECT_EQ(1 + 12 * 5 + 11, cell(finale, kCanalSolo).note);
 }
 
 TEST(MusiquePartition, TheHookComesEarlyAndTheLeadSlidesAndSings) {
@@ -465,20 +471,27 @@ TEST(MusiquePartition, TheModuleIsTheSameBytesEveryTime) {
 
 TEST(MusiquePartition, EveryPitchedNoteIsInItsKey) {
     // A natural minor with the raised seventh of its dominant chord (G# in A
-    // minor): A minor everywhere but in the crawl's second half, a tone up in
-    // B minor, from its eighth bar to the one before its last; its flat
-    // second (B flat) only where the pad holds that chord.
+    // minor): A minor everywhere but from the crawl's eighth bar to the end,
+    // a tone up in B minor; its flat second (B flat) only where the pad holds
+    // that chord.
     const bool dansLaTonalite[12] = {true,  false, true, false, true,  true,
                                      false, true,  true, true,  false, true};
     const ModuleXM m = Compose(ReperesProduction());
     const std::vector<CaseXM> cases = Deroule(m);
     std::string erreur;
-    int montee = 0, fin = 0;
+    int montee = 0;
     for (const SectionPlacee& s : PlaceSections(ReperesProduction(), &erreur))
-        if (s.scene == "crawl")
-            montee = s.premiereLigne + 7 * kLignesParMesure,
-            fin = s.premiereLigne + s.lignes - kLignesParMesure;
-    ASSERT_GT(fin, montee);
+        if (s.scene == "crawl") montee = s.premiereLigne + 7 * kLignesParMesure;
+    ASSERT_GT(montee, 0);
+    // The echo plays the lead a few rows late, how many depending on the
+    // section: its source is the lead's latest stroke of the same note up to
+    // eight rows before. At least three delays are each heard often.
+    auto sourceEcho = [&](int ligne, int note) {
+        for (int r = 1; r <= 8 && ligne - r >= 0; ++r)
+            if (cases[size_t(ligne - r) * m.canaux + kCanalSolo].note == note) return ligne - r;
+        return -1;
+    };
+    std::map<int, int> retards;
     int notes = 0, horsDeLa = 0, napolitaines = 0;
     auto sousLaNappe = [&](int l) {
         std::set<int> c;
@@ -496,9 +509,13 @@ TEST(MusiquePartition, EveryPitchedNoteIsInItsKey) {
             c.note == kNoteRelache)
             continue;
         ++notes;
-        // The echo plays the lead three rows late.
-        const int source = canal == kCanalEcho ? ligne - 3 : ligne;
-        const int ton = source >= montee && source < fin ? 2 : 0;
+        int source = ligne;
+        if (canal == kCanalEcho) {
+            source = sourceEcho(ligne, c.note);
+            ASSERT_GE(source, 0) << "echo at row " << ligne << " echoes nothing";
+            ++retards[ligne - source];
+        }
+        const int ton = source >= montee ? 2 : 0;
         if (!ton && (c.note - 1) % 12 == 10 && sousLaNappe(ligne) == std::set<int>{10, 2, 5}) {
             ++napolitaines;
             continue;
@@ -508,6 +525,9 @@ TEST(MusiquePartition, EveryPitchedNoteIsInItsKey) {
         horsDeLa += ton && !dansLaTonalite[(c.note - 1) % 12];
     }
     EXPECT_GT(notes, 1000);
+    EXPECT_GE(std::count_if(retards.begin(), retards.end(),
+                            [](const std::pair<const int, int>& r) { return r.second >= 20; }),
+              3);
     // The raised half really leaves A minor (F#, C#); the television's
     // middle eight turns through B flat.
     EXPECT_GT(horsDeLa, 20);
