@@ -829,10 +829,12 @@ Couleur Eclaire(const Buste& b, const Point& s, V d, int x, int y, Nuance* nuanc
             // Painted in five flat tones: the pupil, the iris darker under
             // the lid and lit below, the white in its shade toward the far
             // side and under the lid.
-            const double sous = qe.y > -0.02 || cle < 0.45 ? 1 : 0;
+            const double sous = qe.y > -0.05 || cle < 0.6 ? 1 : 0;
             nuance->rampe = &b.oeil;
             nuance->net = true;
-            nuance->v = g > 0.98 ? 0 : g > 0.9 ? 0.25 + 0.25 * (qe.y < -0.03) : 1.0 - 0.25 * sous;
+            nuance->v = g > 0.98  ? 0
+                        : g > 0.9 ? 0.25 + 0.25 * (qe.y < -0.03)
+                                  : 0.75 + 0.25 * (1 - sous);
             c = (*nuance->rampe)[size_t(std::lround(nuance->v * 4))];
             // The catchlight, placed by hand: a small white cluster on the
             // iris toward the key light, the same in both eyes.
@@ -890,10 +892,9 @@ Couleur Eclaire(const Buste& b, const Point& s, V d, int x, int y, Nuance* nuanc
             }
             nuance->net = true;
             nuance->rampe = &b.levres;
-            nuance->v = std::abs(y) < 0.016 && ax < 0.15 ? 0.0
-                        : y > 0                          ? 0.34
-                        : y > -0.055 && ax < 0.08        ? 1.0
-                                                         : 0.67;
+            nuance->v = std::abs(y) < 0.016                     ? 0.0
+                        : y < -0.025 && y > -0.045 && ax < 0.07 ? 1.0
+                                                                : 0.34;
             break;
         }
         case kCheveux: {
