@@ -314,7 +314,7 @@ void Tete(const Buste& b, V q0, Tir* t) {
         // The upper lid covers the eye down to a line tilting with the
         // head, the lower one rises a little over it.
         const double haut = SMax(Sphere(qe, kRayonOeil + 0.018), 0.06 - qe.y, 0.01);
-        const double bas = SMax(Sphere(qe, kRayonOeil + 0.012), qe.y + 0.085, 0.01);
+        const double bas = SMax(Sphere(qe, kRayonOeil + 0.012), qe.y + 0.065, 0.01);
         Joint(t, SMax(std::min(haut, bas), -qe.z, 0.02), kPaupiere, 0.03);
     }
     // The hair: a mass round the skull, cut at the hairline, in clumps.
@@ -396,6 +396,8 @@ void Tete(const Buste& b, V q0, Tir* t) {
         // temples, under the skin of the cheek's side, to come out again
         // over the ears: seen from the front only the hinges show.
         for (int s = -1; s <= 1; s += 2) {
+            // The far arm would only poke through the cheek as a speck.
+            if (s == -b.cote) continue;
             Joint(t, Capsule(q, {s * 0.43, 0.05, 0.75}, {s * 0.52, 0.06, 0.4}, 0.018), kMonture);
             Joint(t, Capsule(q, {s * 0.52, 0.06, 0.4}, {s * 0.76, 0.08, -0.14}, 0.018), kMonture);
         }
