@@ -241,13 +241,10 @@ void Tete(const Buste& b, V q0, Tir* t) {
                  Capsule(q, {s * 0.5 * machoire, -0.38, -0.12}, {s * 0.17 * machoire, -0.82, 0.45},
                          0.15 * machoire),
                  0.25);
-        // Cheekbones; the musician's lower, so the far one does not bulge
-        // past the face's outline.
-        if (face)
-            d = SMin(d,
-                     b.musicien ? Ellipsoide(q - V{s * 0.34, -0.14, 0.4}, {0.15, 0.11, 0.16})
-                                : Ellipsoide(q - V{s * 0.38, -0.12, 0.42}, {0.2, 0.14, 0.2}),
-                     0.15);
+        // Cheekbones, the coder's only: the musician's cheeks are smooth,
+        // or their underside would read as two dark spots once painted.
+        if (face && !b.musicien)
+            d = SMin(d, Ellipsoide(q - V{s * 0.38, -0.12, 0.42}, {0.2, 0.14, 0.2}), 0.15);
     }
     // The chin, standing forward.
     d = SMin(d, Ellipsoide(q - V{0, -0.84, 0.56}, {0.19, 0.14, 0.14}), 0.15);
@@ -401,8 +398,9 @@ void Tete(const Buste& b, V q0, Tir* t) {
             Joint(t, Capsule(q, {s * 0.43, 0.05, 0.75}, {s * 0.52, 0.06, 0.4}, 0.018), kMonture);
             Joint(t, Capsule(q, {s * 0.52, 0.06, 0.4}, {s * 0.76, 0.08, -0.14}, 0.018), kMonture);
         }
-    } else {
-        // Headphones: a band over the head, two cups on the ears.
+    } else if (b.musicien && !tVersLumiere) {
+        // Headphones: a band over the head, two cups on the ears. Nor do
+        // they cast a shadow: the near cup's would spot the lit cheek.
         const V c0 = q - V{0, 0.0, -0.1};
         Joint(t, std::max(ToreZ({c0.x, c0.y * 0.76, c0.z}, 0.93, 0.065), 0.12 - q.y), kCasque);
         for (int s = -1; s <= 1; s += 2) {
