@@ -1158,6 +1158,43 @@ void Peinture(const Buste& b, const std::vector<int>& mats, const std::vector<do
             }
         ton = suite;
     }
+    // Islands of a tone smaller than thirty pixels melt into the tone
+    // round them: a hand would not set them.
+    {
+        std::vector<int> composante(n, -1), pile, membres;
+        int numero = 0;
+        for (size_t depart = 0; depart < n; ++depart) {
+            if (ton[depart] < 0 || nuances[depart].net || composante[depart] >= 0) continue;
+            membres.clear();
+            pile.assign(1, int(depart));
+            composante[depart] = numero;
+            int compte[8] = {0};
+            while (!pile.empty()) {
+                const size_t i = size_t(pile.back());
+                pile.pop_back();
+                membres.push_back(int(i));
+                const int x = int(i % size_t(l)), y = int(i / size_t(l));
+                for (int k = 0; k < 4; ++k) {
+                    const int u = x + dx4[k], v = y + dy4[k];
+                    if (u < 0 || v < 0 || u >= l || v >= h) continue;
+                    const size_t j = size_t(v) * l + u;
+                    if (!meme(i, j)) continue;
+                    if (ton[j] != ton[i]) {
+                        ++compte[std::min(ton[j], 7)];
+                    } else if (composante[j] < 0) {
+                        composante[j] = numero;
+                        pile.push_back(int(j));
+                    }
+                }
+            }
+            ++numero;
+            if (membres.size() >= 30) continue;
+            const int autour = int(std::max_element(compte, compte + 8) - compte);
+            if (compte[autour] == 0) continue;
+            for (const int i : membres) suite[size_t(i)] = autour;
+        }
+        ton = suite;
+    }
     // The seams: on the darker side of two neighbouring tones, every other
     // pixel takes the lighter one.
     for (int y = 1; y < h - 1; ++y)
@@ -1247,9 +1284,13 @@ void Trace(const Buste& b, Toile* toile) {
     for (int y = 1; y < h - 1; ++y)
         for (int x = 1; x < l - 1; ++x) {
             const size_t i = size_t(y) * l + x;
-            bool entoure = mats[i] == kVide;
-            for (int k = 0; k < 9 && entoure; ++k)
-                entoure = k == 4 || mats[size_t(y + k / 3 - 1) * l + x + k % 3 - 1] != kVide;
+            // Nor a pinhole into a surface far behind its neighbours.
+            bool entoure = true;
+            for (int k = 0; k < 9 && entoure; ++k) {
+                const size_t j = size_t(y + k / 3 - 1) * l + x + k % 3 - 1;
+                entoure =
+                    k == 4 || (mats[j] != kVide && (mats[i] == kVide || prof[j] < prof[i] - 0.15));
+            }
             if (!entoure) continue;
             points[i] = points[i - 1];
             mats[i] = mats[i - 1];
