@@ -1403,7 +1403,7 @@ void DessineFin(Recueil* recueil) {
         cairo_stroke(cr);
     }
     // The footer on a dark plate sunk into the divider, in capitals over
-    // 9 pixels tall, a lamp at either end of the plate.
+    // 10 pixels tall, a lamp at either end of the plate.
     const char* pied = "ORBO  -  KAZZMOT  -  2001";
     cairo_font_face_t* police = Police(kPoliceTexte);
     const double plaqueX0 = 186, plaqueX1 = 454, plaqueY0 = basFenetre + 3.5, plaqueY1 = 343;
@@ -1413,7 +1413,7 @@ void DessineFin(Recueil* recueil) {
     cairo_set_source_rgba(cr, 1, 0.9, 1, 0.55);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
-    const double taille = TailleAjustee(cr, police, pied, 220, 9.6);
+    const double taille = TailleAjustee(cr, police, pied, 230, 10.4);
     CheminTexteCentre(cr, police, taille, pied, 320, (plaqueY0 + plaqueY1) / 2);
     cairo_set_source_rgb(cr, 0.92, 0.86, 1.0);
     cairo_fill(cr);
