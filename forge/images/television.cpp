@@ -1487,7 +1487,7 @@ void DessineFin(Recueil* recueil) {
                 if (x >= 0 && x < 640) trait[size_t(y) * 640 + x] = 1;
             }
         AccesPixels px(&toile);
-        const Couleur ligne = Rvb(150, 50, 150), lueur = Rvb(120, 40, 130);
+        const Couleur ligne = Rvb(175, 60, 175), lueur = Rvb(120, 40, 130);
         for (int y = 345; y < 480; ++y) {
             const double loin = (y - 345) / 135.0;
             const double halo = 0.55 * std::pow(1 - std::min(1.0, (y - 345) / 10.0), 2);
@@ -1496,7 +1496,7 @@ void DessineFin(Recueil* recueil) {
                 const double u = std::clamp((loinMots[i] - 2.0) / 16.0, 0.0, 1.0);
                 const double pres = u * u * (3 - 2 * u);
                 if (encre[i] || pres <= 0) continue;
-                const double t = trait[i] * (0.9 - 0.55 * loin) * pres;
+                const double t = trait[i] * (0.82 - 0.42 * loin) * pres;
                 const double v = std::max(t, halo * pres);
                 if (v < 0.08) continue;
                 const Couleur c = t >= halo ? ligne : lueur;
