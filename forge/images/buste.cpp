@@ -176,6 +176,7 @@ struct Buste {
     Couleur teinteEcran, teinteContre;
     Couleur teinteCle;  // the sunburst's light on the lit side of the skin
     std::vector<Couleur> peau, levres, cheveux, habit, boitier, plastique, touches;
+    std::vector<Couleur> oeil;  // pupil, iris's two tones, the white's two
     std::vector<Pli> plis;
     // The screen's picture, rows of colours.
     int texL = 0, texH = 0;
@@ -219,6 +220,9 @@ constexpr double kRayonOeil = 0.165;
 // How much the mouth's corners lift.
 constexpr double kSourire = 0.6;
 
+// Set while a ray runs toward the key light (a shadow being traced).
+thread_local bool tVersLumiere = false;
+
 // The head, hair and what is worn on it, in the head's axes.
 void Tete(const Buste& b, V q0, Tir* t) {
     // The face below the eyes is drawn a little shorter than life.
@@ -237,13 +241,10 @@ void Tete(const Buste& b, V q0, Tir* t) {
                  Capsule(q, {s * 0.5 * machoire, -0.38, -0.12}, {s * 0.17 * machoire, -0.82, 0.45},
                          0.15 * machoire),
                  0.25);
-        // Cheekbones; the musician's lower, so the far one does not bulge
-        // past the face's outline.
-        if (face)
-            d = SMin(d,
-                     b.musicien ? Ellipsoide(q - V{s * 0.34, -0.14, 0.4}, {0.15, 0.11, 0.16})
-                                : Ellipsoide(q - V{s * 0.38, -0.12, 0.42}, {0.2, 0.14, 0.2}),
-                     0.15);
+        // Cheekbones, the coder's only: the musician's cheeks are smooth,
+        // or their underside would read as two dark spots once painted.
+        if (face && !b.musicien)
+            d = SMin(d, Ellipsoide(q - V{s * 0.38, -0.12, 0.42}, {0.2, 0.14, 0.2}), 0.15);
     }
     // The chin, standing forward.
     d = SMin(d, Ellipsoide(q - V{0, -0.84, 0.56}, {0.19, 0.14, 0.14}), 0.15);
@@ -310,7 +311,7 @@ void Tete(const Buste& b, V q0, Tir* t) {
         // The upper lid covers the eye down to a line tilting with the
         // head, the lower one rises a little over it.
         const double haut = SMax(Sphere(qe, kRayonOeil + 0.018), 0.06 - qe.y, 0.01);
-        const double bas = SMax(Sphere(qe, kRayonOeil + 0.012), qe.y + 0.085, 0.01);
+        const double bas = SMax(Sphere(qe, kRayonOeil + 0.012), qe.y + 0.065, 0.01);
         Joint(t, SMax(std::min(haut, bas), -qe.z, 0.02), kPaupiere, 0.03);
     }
     // The hair: a mass round the skull, cut at the hairline, in clumps.
@@ -369,8 +370,10 @@ void Tete(const Buste& b, V q0, Tir* t) {
     // distance: the rays step through it at three quarters of a stride, so
     // that none slips between two locks at its edge.
     Joint(t, b.musicien ? cheveux * 0.75 : cheveux, kCheveux, 0.02);
-    if (!b.musicien) {
-        // Glasses: two rims before the eyes, a bridge and the arms.
+    if (!b.musicien && !tVersLumiere) {
+        // Glasses: two rims before the eyes, a bridge and the arms. They
+        // cast no shadow: painted flat, their thin shade would fall on the
+        // cheek as a blot.
         for (int s = -1; s <= 1 && face; s += 2) {
             const V c{s * 0.28, 0.01, 0.8};
             const V l = q - c;
@@ -390,11 +393,14 @@ void Tete(const Buste& b, V q0, Tir* t) {
         // temples, under the skin of the cheek's side, to come out again
         // over the ears: seen from the front only the hinges show.
         for (int s = -1; s <= 1; s += 2) {
+            // The far arm would only poke through the cheek as a speck.
+            if (s == -b.cote) continue;
             Joint(t, Capsule(q, {s * 0.43, 0.05, 0.75}, {s * 0.52, 0.06, 0.4}, 0.018), kMonture);
             Joint(t, Capsule(q, {s * 0.52, 0.06, 0.4}, {s * 0.76, 0.08, -0.14}, 0.018), kMonture);
         }
-    } else {
-        // Headphones: a band over the head, two cups on the ears.
+    } else if (b.musicien && !tVersLumiere) {
+        // Headphones: a band over the head, two cups on the ears. Nor do
+        // they cast a shadow: the near cup's would spot the lit cheek.
         const V c0 = q - V{0, 0.0, -0.1};
         Joint(t, std::max(ToreZ({c0.x, c0.y * 0.76, c0.z}, 0.93, 0.065), 0.12 - q.y), kCasque);
         for (int s = -1; s <= 1; s += 2) {
@@ -648,6 +654,10 @@ bool Touche(const Buste& b, V o, V d, double* t, double depart = 0) {
 }
 
 double OmbreDouce(const Buste& b, V p, V l) {
+    tVersLumiere = true;
+    struct Fin {
+        ~Fin() { tVersLumiere = false; }
+    } fin;
     double ombre = 1.0, s = 0.06;
     for (int k = 0; k < 24 && s < 3; ++k) {
         const double e = Champ(b, p + l * s).d;
@@ -667,10 +677,6 @@ double Occlusion(const Buste& b, V p, V n) {
     }
     return std::clamp(1.0 - 2.2 * occ, 0.0, 1.0);
 }
-
-// The music keyboard's black keys.
-const std::vector<Couleur> kEbene = {Rvb(6, 4, 8), Rvb(16, 12, 18), Rvb(34, 28, 38),
-                                     Rvb(70, 64, 76), Rvb(150, 144, 156)};
 
 // The tone of a ramp at level v (0..1): flat tones, dithered in a checker
 // only in a narrow band where two tones meet; or, for skin (doux), blended
@@ -781,8 +787,22 @@ Point Rencontre(const Buste& b, V d, double t) {
     return s;
 }
 
+// What the painting pass needs of a lit point: the ramp it is shaded in and
+// its level on it (none for the eyes, the lenses and the screen, which give
+// their colour), the rim's strength, and whether it is a feature placed as
+// it is (lips, brows) rather than a level to be smoothed into clusters.
+struct Nuance {
+    const std::vector<Couleur>* rampe = nullptr;
+    double v = 0, rim = 0;
+    bool net = false;
+    bool trame = false;  // the screen and the lenses: dithered into the palette
+    double trait = 0;    // a mark added to the smoothed level (the hair's locks)
+};
+
 // The colour of the surface at a point seen along d, in pixel (x, y).
-Couleur Eclaire(const Buste& b, const Point& s, V d, int x, int y) {
+Couleur Eclaire(const Buste& b, const Point& s, V d, int x, int y, Nuance* nuance = nullptr) {
+    Nuance rien;
+    if (!nuance) nuance = &rien;
     const V p = s.p, n = s.n;
     const int mat = s.mat;
     const double ombre = s.ombre, ao = s.ao;
@@ -793,7 +813,8 @@ Couleur Eclaire(const Buste& b, const Point& s, V d, int x, int y) {
     const V versEcran = Unit(b.ecran + b.axesEcran.z * 0.8 - p);
     const double ecran = std::max(0.0, Scal(n, versEcran)) * ao;
     double rim = std::pow(1.0 - std::max(0.0, Scal(n, vue)), 1.8) *
-                 Lisse(-0.1, 0.5, Scal(n, b.contre)) * (0.4 + 0.6 * ao);
+                 Lisse(-0.1, 0.5, Scal(n, b.contre)) * Lisse(-0.15, 0.25, n.x * b.cote) *
+                 (0.4 + 0.6 * ao);
     const V demi = Unit(b.lumiere + vue);
     const double eclat = std::pow(std::max(0.0, Scal(n, demi)), 40.0) * ombre;
     const V qt = b.axesTete.Local(p - b.tete);
@@ -805,28 +826,25 @@ Couleur Eclaire(const Buste& b, const Point& s, V d, int x, int y) {
         case kOeil: {
             const V qe = Unit((qt - kYeux[qt.x < 0 ? 0 : 1]));
             const double g = Scal(qe, Unit(b.regard));
-            const Couleur iris =
-                b.musicien ? b.cheveux[3] : Melange(b.teinteEcran, {0, 0, 0}, 0.55);
-            if (g > 0.985) {
-                c = Rvb(12, 8, 14);
-            } else if (g > 0.935) {
-                const double bord = Lisse(0.935, 0.95, g);
-                c = Melange(Melange(iris, {0, 0, 0}, 0.5), iris, bord);
-                c = Melange(c, Melange(iris, {1, 1, 1}, 0.3), Lisse(0.95, 0.985, g) * 0.5);
-            } else {
-                c = Rvb(230, 222, 225);
-            }
-            // The lid's shadow on the eyeball's top.
-            const double sous = Lisse(0.02, -0.06, qe.y);
-            c = Melange(c, Melange(c, Rvb(60, 30, 50), 0.6), 1 - sous);
-            const double lum = 0.3 + 0.7 * cle * ao;
-            c = {c.r * lum, c.g * lum, c.b * lum};
+            // Painted in five flat tones: the pupil, the iris darker under
+            // the lid and lit below, the white in its shade toward the far
+            // side and under the lid.
+            const double sous = qe.y > -0.05 || cle < 0.6 ? 1 : 0;
+            nuance->rampe = &b.oeil;
+            nuance->net = true;
+            nuance->v = g > 0.98  ? 0
+                        : g > 0.9 ? 0.25 + 0.25 * (qe.y < -0.03)
+                                  : 0.75 + 0.25 * (1 - sous);
+            c = (*nuance->rampe)[size_t(std::lround(nuance->v * 4))];
             // The catchlight, placed by hand: a small white cluster on the
             // iris toward the key light, the same in both eyes.
             const V lampe = b.axesTete.Local(b.lumiere);
             const V reflet = Unit(Unit(b.regard) + V{lampe.x, lampe.y, 0} * 0.2);
-            if (Scal(qe, reflet) > 0.993) return {1, 1, 1};
-            return Plus(c, b.teinteEcran, 0.25 * ecran);
+            if (Scal(qe, reflet) > 0.993) {
+                nuance->rampe = nullptr;
+                return {1, 1, 1};
+            }
+            return c;
         }
         case kPaupiere: {
             const V qe = qt - kYeux[qt.x < 0 ? 0 : 1];
@@ -843,6 +861,7 @@ Couleur Eclaire(const Buste& b, const Point& s, V d, int x, int y) {
                 niveau = -0.1;
                 brillance = 0;
                 doux = false;
+                nuance->net = true;
             }
             break;
         case kLevres: {
@@ -854,41 +873,55 @@ Couleur Eclaire(const Buste& b, const Point& s, V d, int x, int y) {
             // them darker still.
             niveau = y > 0 ? 0.08 : -0.1;
             if (std::abs(y) < 0.012 && qt.z > 0.6) niveau = -0.35;
+            // Painted, the mouth is a short dark line, the upper lip one
+            // tone of its ramp, the lower lip lit along its top.
+            const double ax = std::abs(qt.x);
+            if (ax > 0.15) {
+                // Past the short line the lips melt into the skin.
+                rampe = &b.peau;
+                niveau = -0.04;
+                brillance = 0.1;
+                break;
+            }
+            if (y > 0.016) {
+                // The upper lip only a shade of the skin over the line.
+                rampe = &b.peau;
+                niveau = -0.1;
+                brillance = 0;
+                break;
+            }
+            nuance->net = true;
+            nuance->rampe = &b.levres;
+            nuance->v = std::abs(y) < 0.016                     ? 0.0
+                        : y < -0.025 && y > -0.045 && ax < 0.07 ? 1.0
+                                                                : 0.34;
             break;
         }
         case kCheveux: {
             rampe = &b.cheveux;
-            // Strands: streaks along the hair's fall, a highlight band across.
-            const double angle = std::atan2(qt.x, qt.z);
-            const double fil = std::sin(angle * 38 + std::sin(qt.y * 6) * 2) *
-                               std::sin(angle * 17 - qt.y * 3 + 1.0);
-            // Fine dark lines between the strands, drawn as single pixels.
-            // The strands' streaks show in the light; the shaded mass stays
-            // calm, so no stray clumps of light sprinkle it.
-            niveau = 0.06 * fil * Lisse(0.1, 0.45, cle) - (fil < -0.55 ? 0.12 : 0);
-            if (!b.musicien && qt.y > -0.3) {
-                // The coder's locks: each a shade of its own, dark in the
-                // clefts, lighter along the ridge, with a fine strand grain.
-                const double u = Meche(qt);
-                const double bord = std::min(u, 1 - u);
-                const int k = NumeroMeche(qt);
-                niveau = 0.07 * fil - (fil < -0.55 ? 0.12 : 0) + 0.06 * std::sin(k * 2.4) -
-                         0.3 * Lisse(0.14, 0.0, bord) + 0.08 * Lisse(0.2, 0.5, bord) +
-                         (Lisse(0.25, 0.5, bord) * std::max(0.0, Scal(n, b.lumiere)) * ombre > 0.45
-                              ? 0.22
-                              : 0);
-            }
-            const V axe = Unit(qt - V{0, 1.0, -0.3});
-            const V brin = b.axesTete.Monde(
-                Unit(axe - Unit(b.axesTete.Local(n)) * Scal(axe, Unit(b.axesTete.Local(n)))));
-            const double th = Scal(brin, demi);
             brillance = 0;
-            // The sheen across the fall, broken into strands: clusters of
-            // light in two flat steps where the strands catch it, none
-            // between them.
-            const double lustre = std::pow(std::sqrt(std::max(0.0, 1 - th * th)), 30.0) * ombre *
-                                  (0.5 + 0.5 * fil) * Lisse(0.15, 0.4, cle);
-            niveau += lustre > 0.5 ? 0.3 : lustre > 0.25 ? 0.14 : 0;
+            // The hair in a few broad locks, as a hand would clump it: the
+            // light models the mass, and each lock adds its own marks, kept
+            // crisp over the smoothed light: a dark cleft on either side of
+            // it, a band of light along its edge toward the sunburst where
+            // the light reaches, and a shade of its own.
+            double w;
+            if (!b.musicien && qt.y > -0.3) {
+                w = Meche(qt) + NumeroMeche(qt);
+            } else {
+                const double angle = std::atan2(qt.x, qt.z);
+                w = angle * 2.3 + 0.35 * std::sin(qt.y * 2.2 + angle);
+            }
+            const double u = w - std::floor(w);
+            const int k = int(std::floor(w));
+            const double versLumiere = b.cote > 0 ? u : 1 - u;
+            const double eclaire = Lisse(0.15, 0.45, cle);
+            nuance->trait = 0.07 * std::sin(k * 2.4) - 0.3 * (std::min(u, 1 - u) < 0.07) +
+                            0.24 * eclaire * (versLumiere > 0.6 && versLumiere < 0.86) -
+                            0.05 * (1 - eclaire) * (versLumiere < 0.35);
+            // Where the hair turns away the locks crowd into a few pixels:
+            // their marks fade there rather than make a noise.
+            nuance->trait *= Lisse(0.25, 0.55, Scal(n, vue));
             break;
         }
         case kHabit:
@@ -904,7 +937,7 @@ Couleur Eclaire(const Buste& b, const Point& s, V d, int x, int y) {
         case kToucheNoire:
             if (b.musicien) {
                 // Ebony keys: deep, smooth tones and a sheen, no rim.
-                rampe = &kEbene;
+                rampe = &b.plastique;
                 brillance = 0.6;
                 niveau = -0.15;
                 doux = true;
@@ -966,6 +999,7 @@ Couleur Eclaire(const Buste& b, const Point& s, V d, int x, int y) {
             return Plus(c, {1, 1, 1}, 0.9 * glint);
         }
         case kEcran: {
+            nuance->trame = true;
             const V l = b.axesEcran.Local(p - b.ecran);
             Couleur e = Texture(b, (l.x + 1.0) / 2.0, (0.85 - l.y) / 1.7);
             // Scanlines and the glass's dark corners.
@@ -994,6 +1028,11 @@ Couleur Eclaire(const Buste& b, const Point& s, V d, int x, int y) {
                      niveau + brillance * 1.2 * eclat;
     // Skin's values spread a little further apart about the middle, so the
     // smooth ramp keeps the flat ramps' modelling.
+    if (!nuance->rampe) {
+        nuance->rampe = rampe;
+        nuance->v = doux ? 0.52 + (v - 0.5) * 1.2 : v;
+    }
+    nuance->rim = rim;
     c = Ton(*rampe, doux ? 0.52 + (v - 0.5) * 1.2 : v, x, y, doux);
     if (rampe == &b.peau) Carnation(b, qt, v, cle, &c);
     const Couleur teinte{c.r * (0.4 + b.teinteEcran.r), c.g * (0.4 + b.teinteEcran.g),
@@ -1017,10 +1056,8 @@ Couleur Pas565(Couleur c) {
     return {p(c.r, 31), p(c.g, 63), p(c.b, 31)};
 }
 
-// The figure's palette: its ramps (the hair's also serving the black
-// plastic), two of the lips' tones, the ivory of the music keys, the rim's
-// colour and its half step, the screen's tint and the catchlights' white;
-// no more than 32 tones.
+// The figure's palette: its materials' ramps, the rim's colour and its half
+// step, the screen's tint and the catchlights' white; no more than 32 tones.
 std::vector<Couleur> Palette(const Buste& b) {
     std::vector<Couleur> tons;
     auto ajoute = [&](Couleur c) {
@@ -1029,15 +1066,12 @@ std::vector<Couleur> Palette(const Buste& b) {
             if (std::abs(t.r - c.r) + std::abs(t.g - c.g) + std::abs(t.b - c.b) < 0.02) return;
         tons.push_back(c);
     };
-    for (const auto* rampe : {&b.peau, &b.cheveux, &b.habit, &b.boitier})
+    for (const auto* rampe :
+         {&b.peau, &b.cheveux, &b.habit, &b.boitier, &b.plastique, &b.touches, &b.levres, &b.oeil})
         for (const Couleur& c : *rampe) ajoute(c);
-    ajoute(b.levres[1]);
-    ajoute(b.levres[3]);
-    if (b.musicien) ajoute(b.touches[3]);  // the ivory
     ajoute(b.teinteContre);
     ajoute(Melange(b.teinteContre, b.habit[1], 0.5));
     ajoute(b.teinteEcran);
-    if (!b.musicien) ajoute(Melange(b.teinteEcran, {0, 0, 0}, 0.55));  // the irises
     ajoute({1, 1, 1});
     return tons;
 }
@@ -1045,10 +1079,10 @@ std::vector<Couleur> Palette(const Buste& b) {
 // The palette's tone for a colour at pixel (x, y): the colour moved up or
 // down by an ordered dither's threshold, then the nearest tone (weighted
 // as the eye weighs the channels).
-Couleur Peint(const std::vector<Couleur>& tons, Couleur c, int x, int y) {
+Couleur Peint(const std::vector<Couleur>& tons, Couleur c, int x, int y, double ampleur = 0.1) {
     // A 4x4 matrix: its patterns are few and crisp, no lone specks.
     static const int kQuatre[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-    const double d = ((kQuatre[y & 3][x & 3] + 0.5) / 16.0 - 0.5) * 0.1;
+    const double d = ((kQuatre[y & 3][x & 3] + 0.5) / 16.0 - 0.5) * ampleur;
     c = {c.r + d, c.g + d, c.b + d};
     double meilleur = 1e9;
     Couleur choix = c;
@@ -1061,6 +1095,153 @@ Couleur Peint(const std::vector<Couleur>& tons, Couleur c, int x, int y) {
         }
     }
     return choix;
+}
+
+// Paints the traced figure as a pixel artist would over the modelled one:
+// each surface's light level smoothed over its neighbours of the same
+// surface, then cut into the flat tones of its ramp; lone specks joined to
+// the cluster round them; a 1-pixel checker only along the seam between two
+// neighbouring tones; a dark outline of the ramp's deepest tone where the
+// figure's edge turns from the light, none where it faces it; and the rim
+// in two flat tones of the sunburst's colour. The eyes take their nearest
+// tones, the screen and the lenses an ordered dither into the palette.
+void Peinture(const Buste& b, const std::vector<int>& mats, const std::vector<double>& prof,
+              const std::vector<Point>& points, const std::vector<Nuance>& nuances, int l, int h,
+              std::vector<Rendu>* rendus) {
+    const size_t n = size_t(l) * h;
+    const auto peint = [&](size_t i) { return mats[i] != kVide && nuances[i].rampe; };
+    // Two pixels of one surface: one ramp, close in depth, neither a feature.
+    const auto meme = [&](size_t i, size_t j) {
+        return peint(j) && nuances[j].rampe == nuances[i].rampe && !nuances[j].net &&
+               std::abs(prof[j] - prof[i]) < 0.12;
+    };
+    const int dx4[4] = {1, -1, 0, 0}, dy4[4] = {0, 0, 1, -1};
+    std::vector<int> ton(n, -1);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < l; ++x) {
+            const size_t i = size_t(y) * l + x;
+            if (!peint(i)) continue;
+            const int m = int(nuances[i].rampe->size()) - 1;
+            double v = nuances[i].v;
+            if (!nuances[i].net) {
+                double somme = 0;
+                int k = 0;
+                // Skin over a wider reach: it turns in broad planes.
+                const int r = nuances[i].rampe == &b.peau ? 3 : 2;
+                for (int v2 = std::max(0, y - r); v2 <= std::min(h - 1, y + r); ++v2)
+                    for (int u = std::max(0, x - r); u <= std::min(l - 1, x + r); ++u) {
+                        const size_t j = size_t(v2) * l + u;
+                        if (j != i && !meme(i, j)) continue;
+                        somme += nuances[j].v;
+                        ++k;
+                    }
+                v = somme / k + nuances[i].trait;
+            }
+            ton[i] = std::clamp(int(std::floor(v * m + 0.5)), 0, m);
+        }
+    // Specks of one or two pixels join the cluster round them.
+    std::vector<int> suite = ton;
+    for (int passe = 0; passe < 2; ++passe) {
+        for (int y = 1; y < h - 1; ++y)
+            for (int x = 1; x < l - 1; ++x) {
+                const size_t i = size_t(y) * l + x;
+                if (ton[i] < 0 || nuances[i].net) continue;
+                int compte[8] = {0}, voisins = 0;
+                for (int k = 0; k < 9; ++k) {
+                    const size_t j = size_t(y + k / 3 - 1) * l + x + k % 3 - 1;
+                    if (k == 4 || !meme(i, j)) continue;
+                    ++voisins;
+                    ++compte[std::min(ton[j], 7)];
+                }
+                if (compte[ton[i]] > 1 || voisins < 6) continue;
+                suite[i] = int(std::max_element(compte, compte + 8) - compte);
+            }
+        ton = suite;
+    }
+    // Islands of a tone smaller than thirty pixels melt into the tone
+    // round them: a hand would not set them.
+    {
+        std::vector<int> composante(n, -1), pile, membres;
+        int numero = 0;
+        for (size_t depart = 0; depart < n; ++depart) {
+            if (ton[depart] < 0 || nuances[depart].net || composante[depart] >= 0) continue;
+            membres.clear();
+            pile.assign(1, int(depart));
+            composante[depart] = numero;
+            int compte[8] = {0};
+            while (!pile.empty()) {
+                const size_t i = size_t(pile.back());
+                pile.pop_back();
+                membres.push_back(int(i));
+                const int x = int(i % size_t(l)), y = int(i / size_t(l));
+                for (int k = 0; k < 4; ++k) {
+                    const int u = x + dx4[k], v = y + dy4[k];
+                    if (u < 0 || v < 0 || u >= l || v >= h) continue;
+                    const size_t j = size_t(v) * l + u;
+                    if (!meme(i, j)) continue;
+                    if (ton[j] != ton[i]) {
+                        ++compte[std::min(ton[j], 7)];
+                    } else if (composante[j] < 0) {
+                        composante[j] = numero;
+                        pile.push_back(int(j));
+                    }
+                }
+            }
+            ++numero;
+            if (membres.size() >= 30) continue;
+            const int autour = int(std::max_element(compte, compte + 8) - compte);
+            if (compte[autour] == 0) continue;
+            for (const int i : membres) suite[size_t(i)] = autour;
+        }
+        ton = suite;
+    }
+    // The seams: on the darker side of two neighbouring tones, every other
+    // pixel takes the lighter one.
+    for (int y = 1; y < h - 1; ++y)
+        for (int x = 1; x < l - 1; ++x) {
+            const size_t i = size_t(y) * l + x;
+            if (ton[i] < 0 || nuances[i].net || ((x + y) & 1) == 0) continue;
+            for (int k = 0; k < 4; ++k) {
+                const size_t j = size_t(y + dy4[k]) * l + x + dx4[k];
+                if (meme(i, j) && ton[j] == ton[i] + 1) {
+                    suite[i] = ton[j];
+                    break;
+                }
+            }
+        }
+    ton = suite;
+    const Couleur rimClair = b.teinteContre, rimDemi = Melange(b.teinteContre, b.habit[1], 0.5);
+    const std::vector<Couleur> tons = Palette(b);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < l; ++x) {
+            const size_t i = size_t(y) * l + x;
+            if (mats[i] == kVide) continue;
+            Rendu& r = (*rendus)[i];
+            r.a = 1;
+            const Nuance& nu = nuances[i];
+            if (ton[i] < 0) {
+                r.c = Peint(tons, r.c, x, y, nu.trame ? 0.1 : 0.0);
+                continue;
+            }
+            Couleur c = (*nu.rampe)[size_t(ton[i])];
+            if (!nu.net) {
+                if (nu.rim > 0.45) {
+                    c = rimClair;
+                } else if (nu.rim > 0.2) {
+                    c = rimDemi;
+                }
+            }
+            // The edge against the ground or a surface well behind.
+            bool bord = false;
+            for (int k = 0; k < 4 && !bord; ++k) {
+                const int u = x + dx4[k], v = y + dy4[k];
+                if (u < 0 || v < 0 || u >= l || v >= h) continue;
+                const size_t j = size_t(v) * l + u;
+                bord = mats[j] == kVide || prof[j] - prof[i] > 0.15;
+            }
+            if (bord && nu.rim <= 0.2 && Scal(points[i].n, b.lumiere) < 0.15) c = (*nu.rampe)[0];
+            r.c = Pas565(c);
+        }
 }
 
 // Traces the figure and its props into an ARGB canvas (transparent where no
@@ -1098,6 +1279,23 @@ void Trace(const Buste& b, Toile* toile) {
             mats[i] = points[i].mat;
             prof[i] = t;
         }
+    // A ray slipping between two solids leaves no pinhole in the figure:
+    // it takes its left neighbour's point.
+    for (int y = 1; y < h - 1; ++y)
+        for (int x = 1; x < l - 1; ++x) {
+            const size_t i = size_t(y) * l + x;
+            // Nor a pinhole into a surface far behind its neighbours.
+            bool entoure = true;
+            for (int k = 0; k < 9 && entoure; ++k) {
+                const size_t j = size_t(y + k / 3 - 1) * l + x + k % 3 - 1;
+                entoure =
+                    k == 4 || (mats[j] != kVide && (mats[i] == kVide || prof[j] < prof[i] - 0.15));
+            }
+            if (!entoure) continue;
+            points[i] = points[i - 1];
+            mats[i] = mats[i - 1];
+            prof[i] = prof[i - 1];
+        }
     // Shadows and occlusion vary slowly: traced on every other pixel of
     // every other row, and between those taken from the traced neighbours
     // on the same surface when they agree.
@@ -1131,73 +1329,15 @@ void Trace(const Buste& b, Toile* toile) {
                 Ombres(b, &s);
             }
         }
+    std::vector<Nuance> nuances(size_t(l) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < l; ++x) {
             const size_t i = size_t(y) * l + x;
             if (mats[i] != kVide)
-                rendus[i] = {Eclaire(b, points[i], Rayon(x + 0.5, y + 0.5), x, y), 1.0};
+                rendus[i] = {Eclaire(b, points[i], Rayon(x + 0.5, y + 0.5), x, y, &nuances[i]),
+                             1.0};
         }
-    // Outlines: pixels on the edge of a solid against the background or
-    // against a much deeper one get four rays; edges inside a surface stay
-    // crisp, as drawn by hand.
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < l; ++x) {
-            const size_t i = size_t(y) * l + x;
-            bool bord = false;
-            for (int k = 0; k < 4 && !bord; ++k) {
-                const int u = x + (k == 0) - (k == 1), v = y + (k == 2) - (k == 3);
-                if (u < 0 || v < 0 || u >= l || v >= h) continue;
-                const size_t j = size_t(v) * l + u;
-                if (mats[j] == kVide && mats[i] == kVide) continue;
-                bord = mats[j] == kVide || mats[i] == kVide || std::abs(prof[j] - prof[i]) > 0.15;
-            }
-            if (!bord) continue;
-            // The rays across the edge start before the nearest surface
-            // round the pixel.
-            double depart = 1e9;
-            for (int v = std::max(0, y - 1); v <= std::min(h - 1, y + 1); ++v)
-                for (int u = std::max(0, x - 1); u <= std::min(l - 1, x + 1); ++u)
-                    if (mats[size_t(v) * l + u] != kVide)
-                        depart = std::min(depart, prof[size_t(v) * l + u] - 0.5);
-            const Couleur centre = rendus[i].c;
-            Couleur s{0, 0, 0};
-            double a = 0;
-            const double dx[4] = {0.375, 0.875, 0.125, 0.625}, dy[4] = {0.125, 0.375, 0.625, 0.875};
-            for (int e = 0; e < 4; ++e) {
-                const V d = Rayon(x + dx[e], y + dy[e]);
-                double t = 0;
-                if (!Touche(b, kOeilCamera, d, &t, depart)) continue;
-                const int mat = Champ(b, kOeilCamera + d * t).mat;
-                // A ray landing on the centre's surface takes the centre's
-                // colour; only the other side of the edge is lit anew.
-                const bool pareil = mat == mats[i] && std::abs(t - prof[i]) < 0.05;
-                Couleur c = centre;
-                if (!pareil) {
-                    Point s = Rencontre(b, d, t);
-                    Ombres(b, &s);
-                    c = Eclaire(b, s, d, x, y);
-                }
-                s = Plus(s, c, 1);
-                a += 0.25;
-            }
-            rendus[i] = {a > 0 ? Couleur{s.r / (a * 4), s.g / (a * 4), s.b / (a * 4)} : s, a};
-        }
-    // Painted down to the figure's palette in an ordered dither: every
-    // pixel one of its few tones, the shading in crisp patterns.
-    const std::vector<Couleur> tons = Palette(b);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < l; ++x) {
-            Rendu& r = rendus[size_t(y) * l + x];
-            if (r.a <= 0) continue;
-            // Values pulled apart about the middle grey, a little more
-            // colour, so the figure reads at a glance on its sunburst.
-            auto e = [](double v) {
-                return std::clamp(0.5 + (v - 0.5) * (v > 0.5 ? 1.3 : 1.1), 0.0, 1.0);
-            };
-            Couleur c = {e(r.c.r), e(r.c.g), e(r.c.b)};
-            const double gris = (c.r + c.g + c.b) / 3;
-            r.c = Peint(tons, Melange({gris, gris, gris}, c, 1.15), x, y);
-        }
+    Peinture(b, mats, prof, points, nuances, l, h, &rendus);
     cairo_surface_flush(toile->surface);
     unsigned char* data = cairo_image_surface_get_data(toile->surface);
     const int pas = cairo_image_surface_get_stride(toile->surface);
@@ -1339,18 +1479,19 @@ Buste Modele(bool musicien) {
         b.teinteEcran = palette::kCyan;
         b.teinteContre = Melange(palette::kMagenta, {1, 1, 1}, 0.3);
         b.teinteCle = Rvb(200, 236, 255);
-        b.peau = {Rvb(36, 20, 44),    Rvb(78, 40, 58),    Rvb(124, 66, 70),  Rvb(170, 98, 86),
-                  Rvb(208, 136, 108), Rvb(234, 176, 140), Rvb(252, 218, 186)};
-        b.levres = {Rvb(44, 18, 40), Rvb(92, 40, 58), Rvb(140, 68, 76), Rvb(180, 98, 94),
-                    Rvb(214, 138, 126)};
-        b.cheveux = {Rvb(8, 6, 18),    Rvb(26, 16, 44),   Rvb(50, 30, 80),
-                     Rvb(84, 52, 120), Rvb(120, 92, 166), Rvb(180, 170, 232)};
-        b.habit = {Rvb(12, 14, 34), Rvb(24, 30, 62), Rvb(40, 50, 96), Rvb(60, 78, 134),
-                   Rvb(92, 116, 172)};
-        b.boitier = {Rvb(46, 38, 50), Rvb(96, 86, 84), Rvb(150, 140, 126), Rvb(196, 186, 164),
-                     Rvb(230, 224, 204)};
-        b.plastique = {Rvb(6, 6, 12), Rvb(20, 20, 32), Rvb(44, 46, 64), Rvb(90, 96, 120),
-                       Rvb(180, 190, 210)};
+        // Five tones a material, their shade going violet and their light
+        // warm.
+        b.peau = {Rvb(58, 28, 66), Rvb(120, 60, 84), Rvb(184, 104, 98), Rvb(234, 160, 128),
+                  Rvb(255, 220, 184)};
+        b.levres = {Rvb(70, 22, 50), Rvb(136, 62, 80), Rvb(176, 86, 92), Rvb(226, 140, 130)};
+        b.cheveux = {Rvb(22, 12, 46), Rvb(56, 32, 100), Rvb(96, 62, 156), Rvb(148, 112, 210),
+                     Rvb(214, 184, 248)};
+        b.habit = {Rvb(14, 16, 40), Rvb(30, 40, 86), Rvb(52, 74, 136), Rvb(90, 124, 186),
+                   Rvb(156, 192, 230)};
+        b.boitier = {Rvb(56, 44, 64), Rvb(108, 94, 100), Rvb(164, 150, 138), Rvb(212, 200, 174),
+                     Rvb(242, 236, 214)};
+        b.plastique = {Rvb(22, 12, 46), Rvb(36, 34, 60), Rvb(82, 86, 122), Rvb(160, 170, 210)};
+        b.oeil = {b.cheveux[0], b.habit[1], b.habit[2], b.boitier[3], b.boitier[4]};
         b.touches = b.boitier;
         b.plis = {{-0.95, -0.25, -0.35, -0.95, 0.125, 0.09}, {-1.0, -0.55, -0.45, -1.3, -0.1, 0.08},
                   {0.95, -0.3, 0.4, -1.0, 0.125, 0.09},      {1.0, -0.6, 0.5, -1.35, -0.1, 0.08},
@@ -1359,20 +1500,20 @@ Buste Modele(bool musicien) {
         b.teinteEcran = palette::kAmbre;
         b.teinteContre = Melange(palette::kAmbre, {1, 1, 1}, 0.15);
         b.teinteCle = Rvb(255, 226, 180);
-        b.peau = {Rvb(34, 16, 30),   Rvb(70, 34, 40),    Rvb(110, 58, 50),  Rvb(150, 88, 64),
-                  Rvb(188, 122, 84), Rvb(220, 162, 116), Rvb(244, 204, 156)};
-        b.levres = {Rvb(48, 10, 30), Rvb(104, 30, 52), Rvb(160, 56, 72), Rvb(204, 88, 96),
-                    Rvb(236, 136, 134)};
-        b.cheveux = {Rvb(18, 6, 10),   Rvb(44, 14, 16),  Rvb(78, 28, 22),
-                     Rvb(118, 48, 30), Rvb(166, 82, 44), Rvb(220, 140, 80)};
-        b.habit = {Rvb(26, 6, 26),    Rvb(56, 14, 50),   Rvb(92, 24, 78),
-                   Rvb(134, 40, 108), Rvb(180, 68, 140), Rvb(220, 112, 170)};
-        b.boitier = {Rvb(10, 8, 14), Rvb(28, 24, 34), Rvb(54, 48, 62), Rvb(96, 88, 100),
-                     Rvb(160, 150, 160)};
-        b.plastique = {Rvb(8, 6, 10), Rvb(26, 22, 30), Rvb(56, 50, 60), Rvb(110, 104, 112),
-                       Rvb(210, 206, 210)};
-        b.touches = {Rvb(40, 30, 40), Rvb(110, 96, 100), Rvb(180, 168, 164), Rvb(226, 218, 206),
-                     Rvb(252, 248, 236)};
+        b.peau = {Rvb(56, 24, 52), Rvb(116, 54, 66), Rvb(178, 98, 84), Rvb(228, 152, 108),
+                  Rvb(252, 212, 160)};
+        b.levres = {Rvb(76, 16, 42), Rvb(140, 44, 66), Rvb(184, 70, 84), Rvb(236, 134, 130)};
+        b.cheveux = {Rvb(38, 10, 30), Rvb(92, 30, 38), Rvb(154, 64, 42), Rvb(210, 118, 58),
+                     Rvb(248, 186, 110)};
+        b.habit = {Rvb(34, 8, 38), Rvb(78, 20, 74), Rvb(132, 38, 114), Rvb(192, 76, 154),
+                   Rvb(238, 136, 190)};
+        b.boitier = {Rvb(12, 10, 20), Rvb(34, 30, 44), Rvb(66, 60, 78), Rvb(116, 108, 124),
+                     Rvb(182, 172, 184)};
+        // The headphones and the black keys in the computer's dark plastic.
+        b.plastique = b.boitier;
+        b.touches = {Rvb(124, 106, 112), Rvb(198, 186, 178), Rvb(240, 232, 218),
+                     Rvb(255, 252, 240)};
+        b.oeil = {b.cheveux[0], b.cheveux[1], b.cheveux[2], b.touches[1], b.touches[2]};
         b.plis = {{-0.95, -0.3, -0.3, -1.0, 0.125, 0.09},
                   {-1.0, -0.65, -0.5, -1.35, -0.1, 0.08},
                   {0.95, -0.25, 0.35, -0.95, 0.125, 0.09},

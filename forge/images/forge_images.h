@@ -414,6 +414,11 @@ namespace forge {
 // figure's coverage.
 void DessineBuste(Toile* toile, bool musicien, Masque* silhouette = nullptr);
 
+// Where the credits' labels and names show on the 640x480 screen, every
+// label at (10, 345) and every name after every label at (label width + 30,
+// 390): 1 on a shown pixel. The closing frame keeps clear there.
+std::vector<uint8_t> EncreMotsGenerique();
+
 }  // namespace forge
 
 namespace forge {

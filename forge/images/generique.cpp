@@ -562,17 +562,39 @@ void DessineMolkar(Recueil* recueil, int image) {
     recueil->images.push_back(Finit(toile, nom, f));
 }
 
-}  // namespace
-
-void DessineGenerique(Recueil* recueil) {
-    // Labels and names in one slanted face, so the credits read as one
-    // family: the labels only smaller and drawn with a heavier stroke.
+// Labels and names in one slanted face, so the credits read as one family:
+// the labels only smaller and drawn with a heavier stroke.
+void DessineMots(Recueil* recueil) {
     DessineMot(recueil, "Code", {"CODE", kPoliceTexte, 0, 0, 1, Forme::ZeroBarre, 0.2, true},
                false);
     DessineMot(recueil, "Gfx", {"GFX", kPoliceTexte, 0, 0, 2, Forme::Croix, 0.2, true}, false);
     DessineMot(recueil, "Zic", {"ZIC", kPoliceTexte, 0, 0, 1, Forme::Note, 0.2, true}, false);
     DessineMot(recueil, "Kabo", {"KABO", kPoliceTexte, 0, 0, 3, Forme::Anneau, 0.2, false}, true);
     DessineMot(recueil, "Dolo", {"DOLO", kPoliceTexte, 0, 0, 1, Forme::Disque, 0.2, false}, true);
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncreMotsGenerique() {
+    Recueil mots;
+    DessineMots(&mots);
+    std::vector<uint8_t> encre(size_t(640) * 480, 0);
+    const auto pose = [&](const ImageForgee& im, int x0, int y0) {
+        for (int y = 0; y < im.hauteur && y0 + y < 480; ++y)
+            for (int x = 0; x < im.largeur && x0 + x < 640; ++x)
+                if (im.forme[size_t(y) * im.largeur + x]) encre[size_t(y0 + y) * 640 + x0 + x] = 1;
+    };
+    for (const char* label : {"Code", "Zic", "Gfx"}) {
+        const ImageForgee* l = TrouveImage(mots, label);
+        pose(*l, 10, 345);
+        for (const char* nom : {"Kabo", "Dolo"})
+            pose(*TrouveImage(mots, nom), l->largeur + 30, 390);
+    }
+    return encre;
+}
+
+void DessineGenerique(Recueil* recueil) {
+    DessineMots(recueil);
     // The musician's rim in the amber of her sunburst, the coder's in
     // magenta against his cyan one.
     DessinePortrait(recueil, "ImgDolo", true, Rvb(255, 190, 110), Rvb(90, 20, 60),

@@ -1349,18 +1349,24 @@ void DessinePaysage(Recueil* recueil, const char* nom, bool nuit) {
     recueil->images.push_back(Finit(toile, nom, f));
 }
 
-// The closing frame: a chrome border round the portrait area ending in a
-// riveted divider that carries the footer. Everything under the divider is
-// clear (white) from row 345: the credits' band smears rows 350 and below while the
-// portraits show, so anything drawn there would come and go with the pictures;
-// keeping it clear gives the frame one shape over portraits and animation.
+// The closing frame: a chrome border round the portrait area, braced at its
+// corners by screwed plates, a groove along its top and sides, and a riveted
+// divider carrying the footer on a dark plate between two small lamps and
+// vent slots. Under the divider, from row 345, the torus's floor carries on
+// as a dim grid of single-pixel lines over the black, with a faint glow along
+// the divider: the grid fades out round the labels and names and keeps clear
+// of them, so the words lie in a dark pool on it. The band's smear takes the grid
+// away with the words while a portrait shows; the animation's frames lay it
+// again with the torus's own floor.
 void DessineFin(Recueil* recueil) {
     Toile toile(640, 480);
     cairo_t* cr = toile.cr;
+    // The window over the portraits: rows 14 to 328, the divider under it.
+    const double fx = 14, fy = 14, fl = 612, fh = 314, basFenetre = fy + fh;
     // Frame body: the top part of the screen except the portrait window.
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_rectangle(cr, 0, 0, 640, 345);
-    CheminArrondi(cr, 14, 14, 612, 318, 18);
+    CheminArrondi(cr, fx, fy, fl, fh, 18);
     cairo_pattern_t* metal = cairo_pattern_create_linear(0, 0, 0, 345);
     const Couleur bandes[] = {Rvb(200, 210, 240), Rvb(90, 80, 140),   Rvb(230, 200, 255),
                               Rvb(60, 30, 100),   Rvb(210, 110, 240), Rvb(90, 40, 130)};
@@ -1371,13 +1377,31 @@ void DessineFin(Recueil* recueil) {
     cairo_fill(cr);
     cairo_pattern_destroy(metal);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    // A groove engraved along the top and down both sides: a dark line with
+    // a lit one under it.
+    cairo_set_line_width(cr, 1);
+    for (int k = 0; k < 2; ++k) {
+        const double d = k ? 1 : 0;
+        cairo_move_to(cr, 52, 5.5 + d);
+        cairo_line_to(cr, 588, 5.5 + d);
+        for (const double x : {5.5 + d, 634.5 - (k ? 0 : 1)}) {
+            cairo_move_to(cr, x, 52);
+            cairo_line_to(cr, x, 300);
+        }
+        if (k) {
+            cairo_set_source_rgba(cr, 1, 0.95, 1, 0.75);
+        } else {
+            cairo_set_source_rgb(cr, 0.16, 0.08, 0.3);
+        }
+        cairo_stroke(cr);
+    }
     // Bevel lines: the window's inner edge, its lit lip, the outer edge and
     // the divider's shaded underside.
     cairo_set_line_width(cr, 1.5);
-    CheminArrondi(cr, 14, 14, 612, 318, 18);
+    CheminArrondi(cr, fx, fy, fl, fh, 18);
     cairo_set_source_rgb(cr, 0.1, 0.06, 0.2);
     cairo_stroke(cr);
-    CheminArrondi(cr, 11, 11, 618, 324, 20);
+    CheminArrondi(cr, fx - 3, fy - 3, fl + 6, fh + 6, 20);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
     cairo_stroke(cr);
     cairo_move_to(cr, 1, 343.5);
@@ -1390,29 +1414,94 @@ void DessineFin(Recueil* recueil) {
     cairo_line_to(cr, 640, 343.75);
     cairo_set_source_rgb(cr, 0.1, 0.06, 0.2);
     cairo_stroke(cr);
-    // The footer engraved in the middle of the divider, rivets either side.
+    // Corner plates, chamfered across the corner, each held by a screw.
+    for (int c = 0; c < 4; ++c) {
+        const double sx = c % 2 ? -1 : 1, sy = c / 2 ? -1 : 1;
+        const double x0 = c % 2 ? 640 : 0, y0 = c / 2 ? 344 : 0;
+        cairo_move_to(cr, x0, y0);
+        cairo_line_to(cr, x0 + sx * 34, y0);
+        cairo_line_to(cr, x0, y0 + sy * 34);
+        cairo_close_path(cr);
+        cairo_pattern_t* plaque = cairo_pattern_create_linear(x0, y0, x0 + sx * 17, y0 + sy * 17);
+        cairo_pattern_add_color_stop_rgb(plaque, 0, 0.93, 0.9, 1);
+        cairo_pattern_add_color_stop_rgb(plaque, 1, 0.42, 0.32, 0.62);
+        cairo_set_source(cr, plaque);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(plaque);
+        cairo_set_source_rgb(cr, 0.12, 0.06, 0.24);
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+        // The chamfer's lit edge.
+        cairo_move_to(cr, x0 + sx * 31, y0 + sy * 1.5);
+        cairo_line_to(cr, x0 + sx * 1.5, y0 + sy * 31);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+        const double vx = x0 + sx * 9.5, vy = y0 + sy * 9.5;
+        cairo_arc(cr, vx, vy, 3, 0, 2 * M_PI);
+        cairo_set_source_rgb(cr, 0.22, 0.16, 0.36);
+        cairo_fill(cr);
+        cairo_arc(cr, vx - 0.6, vy - 0.6, 2.1, 0, 2 * M_PI);
+        cairo_set_source_rgb(cr, 0.86, 0.82, 0.96);
+        cairo_fill(cr);
+        cairo_move_to(cr, vx - 2.2, vy + 1.6);
+        cairo_line_to(cr, vx + 1.6, vy - 2.2);
+        cairo_set_source_rgb(cr, 0.2, 0.12, 0.34);
+        cairo_stroke(cr);
+    }
+    // The footer on a dark plate sunk into the divider, in capitals over
+    // 10 pixels tall, a lamp at either end of the plate.
+    const char* pied = "ORBO  -  KAZZMOT  -  2001";
     cairo_font_face_t* police = Police(kPoliceTexte);
-    CheminTexteCentre(cr, police, 9, "ORBO  -  KAZZMOT  -  2001", 320, 341);
-    cairo_set_source_rgb(cr, 0.06, 0.02, 0.12);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke_preserve(cr);
-    cairo_set_source_rgb(cr, 0.84, 0.74, 0.98);
+    const double plaqueX0 = 186, plaqueX1 = 454, plaqueY0 = basFenetre + 3.5, plaqueY1 = 343;
+    CheminArrondi(cr, plaqueX0, plaqueY0, plaqueX1 - plaqueX0, plaqueY1 - plaqueY0, 3);
+    cairo_set_source_rgb(cr, 0.09, 0.04, 0.17);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, 1, 0.9, 1, 0.55);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    const double taille = TailleAjustee(cr, police, pied, 230, 10.4);
+    CheminTexteCentre(cr, police, taille, pied, 320, (plaqueY0 + plaqueY1) / 2);
+    cairo_set_source_rgb(cr, 0.92, 0.86, 1.0);
     cairo_fill(cr);
+    const Couleur lampes[2] = {palette::kCyan, palette::kMagenta};
+    for (int k = 0; k < 2; ++k) {
+        const double x = k ? plaqueX1 - 7 : plaqueX0 + 7, y = (plaqueY0 + plaqueY1) / 2;
+        const Couleur l = lampes[k];
+        cairo_pattern_t* g = cairo_pattern_create_radial(x, y, 0, x, y, 4.5);
+        cairo_pattern_add_color_stop_rgb(g, 0, 1, 1, 1);
+        cairo_pattern_add_color_stop_rgb(g, 0.45, l.r, l.g, l.b);
+        cairo_pattern_add_color_stop_rgb(g, 1, l.r * 0.3, l.g * 0.3, l.b * 0.3);
+        cairo_set_source(cr, g);
+        cairo_arc(cr, x, y, 3.2, 0, 2 * M_PI);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+    }
+    // Rivets along the divider, vent slots between the outer pairs.
+    const double yRivet = (basFenetre + 344) / 2;
     for (int x = 40; x < 640; x += 80) {
-        if (x > 220 && x < 420) {
-            continue;
-        }
-        cairo_pattern_t* r = cairo_pattern_create_radial(x - 1, 337, 0.5, x, 338, 3.5);
+        if (x > 180 && x < 460) continue;
+        cairo_pattern_t* r = cairo_pattern_create_radial(x - 1, yRivet - 1, 0.5, x, yRivet, 3.5);
         cairo_pattern_add_color_stop_rgb(r, 0, 1, 1, 1);
         cairo_pattern_add_color_stop_rgb(r, 1, 0.3, 0.25, 0.45);
         cairo_set_source(cr, r);
-        cairo_arc(cr, x, 338, 3.5, 0, 2 * M_PI);
+        cairo_arc(cr, x, yRivet, 3.5, 0, 2 * M_PI);
         cairo_fill(cr);
         cairo_pattern_destroy(r);
     }
+    for (const double centre : {80.0, 560.0})
+        for (int k = -2; k <= 2; ++k) {
+            const double x = centre + k * 6;
+            cairo_rectangle(cr, x - 1, yRivet - 4, 2, 8);
+            cairo_set_source_rgb(cr, 0.08, 0.03, 0.16);
+            cairo_fill(cr);
+            cairo_rectangle(cr, x + 1, yRivet - 4, 1, 8);
+            cairo_set_source_rgba(cr, 1, 0.9, 1, 0.5);
+            cairo_fill(cr);
+        }
     // Star glints on the corners of the portrait window.
     for (int c = 0; c < 4; ++c) {
-        const double x = c % 2 ? 620 : 20, y = c / 2 ? 326 : 20;
+        const double x = c % 2 ? fx + fl - 6 : fx + 6, y = c / 2 ? basFenetre - 6 : fy + 6;
         cairo_pattern_t* g = cairo_pattern_create_radial(x, y, 0, x, y, 9);
         cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.98, 1, 0.95);
         cairo_pattern_add_color_stop_rgba(g, 1, 0.9, 0.8, 1, 0);
@@ -1420,6 +1509,47 @@ void DessineFin(Recueil* recueil) {
         cairo_arc(cr, x, y, 9, 0, 2 * M_PI);
         cairo_fill(cr);
         cairo_pattern_destroy(g);
+    }
+    // The floor under the divider: the torus's grid carried on toward the
+    // viewer (its rays from the vanishing point at (320, 250), its rows at
+    // 250 + 90 z^2 for z in eighths), each line one pixel, dimming toward the
+    // screen's foot, and a glow fading down from the divider.
+    {
+        // The grid fades out as it nears the words, so that once they are
+        // gone they leave a soft dark pool rather than a cut-out.
+        const std::vector<uint8_t> encre = EncreMotsGenerique();
+        Masque mots;
+        mots.largeur = 640;
+        mots.hauteur = 480;
+        mots.v.assign(encre.begin(), encre.end());
+        const std::vector<float> loinMots = DistanceBord(mots, false);
+        std::vector<double> trait(size_t(640) * 480, 0);
+        for (int k = 9; k <= 13; ++k) {
+            const int y = int(std::lround(250 + 90 * (k / 8.0) * (k / 8.0)));
+            for (int x = 0; x < 640 && y < 480; ++x) trait[size_t(y) * 640 + x] = 1;
+        }
+        for (int i = -6; i <= 6; ++i)
+            for (int y = 345; y < 480; ++y) {
+                const int x = int(std::lround(320 + i * (16 + 74 * (y - 250) / 90.0)));
+                if (x >= 0 && x < 640) trait[size_t(y) * 640 + x] = 1;
+            }
+        AccesPixels px(&toile);
+        const Couleur ligne = Rvb(175, 60, 175), lueur = Rvb(120, 40, 130);
+        for (int y = 345; y < 480; ++y) {
+            const double loin = (y - 345) / 135.0;
+            const double halo = 0.55 * std::pow(1 - std::min(1.0, (y - 345) / 10.0), 2);
+            for (int x = 0; x < 640; ++x) {
+                const size_t i = size_t(y) * 640 + x;
+                const double u = std::clamp((loinMots[i] - 2.0) / 16.0, 0.0, 1.0);
+                const double pres = u * u * (3 - 2 * u);
+                if (encre[i] || pres <= 0) continue;
+                const double t = trait[i] * (0.82 - 0.42 * loin) * pres;
+                const double v = std::max(t, halo * pres);
+                if (v < 0.08) continue;
+                const Couleur c = t >= halo ? ligne : lueur;
+                px.Ecrit(x, y, {c.r * v, c.g * v, c.b * v});
+            }
+        }
     }
     Finition f;
     f.cle = Cle::Blanc;

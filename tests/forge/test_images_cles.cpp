@@ -134,12 +134,30 @@ TEST(ImagesCles, FramesAreTransparentWhereTheyMustShowThePageBehind) {
     EXPECT_TRUE(EstBlanc(Pixel(Image("Fin"), 320, 170)));
     EXPECT_FALSE(EstBlanc(Pixel(Image("Fin"), 2, 2)));
     EXPECT_FALSE(EstBlanc(Pixel(Image("Fin"), 2, 340))) << "the divider under the portraits";
-    // Nothing of the frame under the divider, where the band's smear would
-    // wipe it while the portraits show and the animation would bring it back.
-    int poses = 0;
+    // Under the divider only a dim floor: sparse lines, none bright enough
+    // to vie with the words or to hold the band's smear.
+    int poses = 0, vifs = 0;
     for (int y = 345; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) poses += !EstBlanc(Pixel(Image("Fin"), x, y));
-    EXPECT_EQ(poses, 0) << "pixels of the frame in the credits' band";
+        for (int x = 0; x < 640; ++x) {
+            const forge_test::Rvb8 p = Pixel(Image("Fin"), x, y);
+            if (EstBlanc(p)) continue;
+            ++poses;
+            vifs += std::max({p.r, p.g, p.b}) > 150;
+        }
+    EXPECT_GT(poses, 1500) << "no floor under the divider";
+    EXPECT_LT(poses, 640 * 135 / 8) << "a fill under the divider, not a floor's lines";
+    EXPECT_EQ(vifs, 0) << "the floor under the divider outshines the words";
+    // The divider's footer reads: its light capitals stand 9 rows or more.
+    int lignesPied = 0;
+    for (int y = 320; y < 345; ++y) {
+        bool clair = false;
+        for (int x = 230; x < 410 && !clair; ++x) {
+            const forge_test::Rvb8 p = Pixel(Image("Fin"), x, y);
+            clair = !EstBlanc(p) && p.r > 200 && p.g > 180 && p.b > 200;
+        }
+        lignesPied += clair;
+    }
+    EXPECT_GE(lignesPied, 9) << "the footer's capitals are too small to read";
     // The countdown digits and the ring vanish around their ink.
     EXPECT_TRUE(EstBlanc(Pixel(Image("Decompte5"), 0, 0)));
     EXPECT_TRUE(EstBlanc(Pixel(Image("Cercle"), 60, 60)));

@@ -926,6 +926,20 @@ TEST(ImagesDessins, PortraitsTraceWholeBustsRimLitOnTheSunburstSide) {
         // enough to read as drawn pixel by pixel.
         EXPECT_GE(tons.size(), 16u) << qui << " is shaded flat";
         EXPECT_LE(tons.size(), 32u) << qui << " is not painted in a palette";
+        // Painted in flat clusters, not dithered: hardly a pixel of the
+        // figure differs from all four of its neighbours.
+        int seuls = 0, interieurs = 0;
+        for (int y = 1; y < 339; ++y)
+            for (int x = 1; x < 639; ++x) {
+                if (m.A(x, y) < 0.99f || m.A(x - 1, y) < 0.99f || m.A(x + 1, y) < 0.99f ||
+                    m.A(x, y - 1) < 0.99f || m.A(x, y + 1) < 0.99f)
+                    continue;
+                ++interieurs;
+                const uint32_t p = pixel(x, y) & 0xFFFFFFu;
+                seuls += (pixel(x - 1, y) & 0xFFFFFFu) != p && (pixel(x + 1, y) & 0xFFFFFFu) != p &&
+                         (pixel(x, y - 1) & 0xFFFFFFu) != p && (pixel(x, y + 1) & 0xFFFFFFu) != p;
+            }
+        EXPECT_LT(seuls * 100, interieurs * 4) << qui << " is dithered, not painted in clusters";
         // The outline's outermost pixels in the head's rows: the screen's
         // side against the other.
         double ecart = 0;
