@@ -310,13 +310,17 @@ void CheminLigneEspacee(cairo_t* cr, cairo_font_face_t* police, double taille, c
     if (encre) *encre = cap;
 }
 
-// Paints the current path as crawl lettering: a thin violet outline that
-// keeps the letters clear of the stars without filling their counters once
-// the crawl shrinks the far lines, and flat bands from pale gold to amber. Headings take the
-// title's chrome, magenta under a bright horizon, with a thin cyan light along their upper edges.
+// Paints the current path as crawl lettering. Body lines: a dark violet
+// outline, nearly black, that keeps the letters clear of the stars and of the
+// screen's tinted rows without filling their counters once the crawl shrinks
+// the far lines; a rim of deep amber inside it, then a bright core, pale gold
+// under a white-hot upper edge down to orange, so that each letter stays
+// lighter at its heart than the tint laid over every third row. Headings take
+// the title's chrome, magenta under a bright horizon, with a thin cyan light
+// along their upper edges.
 void PeintLettre(cairo_t* cr, double y0, double y1, bool titre) {
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    const Couleur contour = Sur565(titre ? Rvb(40, 10, 66) : Rvb(60, 18, 86));
+    const Couleur contour = Sur565(titre ? Rvb(40, 10, 66) : Rvb(20, 4, 36));
     cairo_set_source_rgb(cr, contour.r, contour.g, contour.b);
     // Body lines are made bolder by a stroke of their own bands round the
     // fill, the outline widened to match.
@@ -334,36 +338,41 @@ void PeintLettre(cairo_t* cr, double y0, double y1, bool titre) {
                                               {0.84, palette::kMagenta},
                                               {1.0, Rvb(255, 120, 210)}})
                                : MotifBandes(y0, y1,
-                                             {{0.22, Rvb(255, 244, 176)},
-                                              {0.5, Rvb(255, 204, 56)},
-                                              {0.78, Rvb(246, 150, 28)},
-                                              {1.0, Rvb(214, 104, 16)}});
-    cairo_set_source(cr, p);
+                                             {{0.16, Rvb(255, 253, 236)},
+                                              {0.4, Rvb(255, 236, 130)},
+                                              {0.66, Rvb(255, 198, 58)},
+                                              {0.86, Rvb(252, 152, 30)},
+                                              {1.0, Rvb(232, 112, 18)}});
     if (gras > 0) {
         // Twice as heavy across as down: the crawl narrows the rows, never
-        // the columns, so the stems need the weight and the arms keep their gaps.
+        // the columns, so the stems need the weight and the arms keep their
+        // gaps. The outer part of that weight is a deeper amber, the rim
+        // that sets off the core.
         cairo_save(cr);
         cairo_scale(cr, 2, 1);
+        const Couleur bord = Sur565(Rvb(204, 96, 18));
+        cairo_set_source_rgb(cr, bord.r, bord.g, bord.b);
         cairo_set_line_width(cr, gras);
+        cairo_stroke_preserve(cr);
+        cairo_set_source(cr, p);
+        cairo_set_line_width(cr, gras * 0.6);
         cairo_stroke_preserve(cr);
         cairo_restore(cr);
     }
+    cairo_set_source(cr, p);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(p);
-    // Headings: a cyan light, the outline of the letter shifted down, seen
-    // inside it.
-    if (!titre) {
-        cairo_new_path(cr);
-        return;
-    }
+    // A light along the upper edges, the outline of the letter shifted down
+    // and seen inside it: cyan on the headings, white on the body lines.
     cairo_save(cr);
     cairo_path_t* chemin = cairo_copy_path(cr);
     cairo_clip(cr);
-    cairo_translate(cr, 0, 2.5);
+    cairo_translate(cr, 0, titre ? 2.5 : 1.6);
     cairo_append_path(cr, chemin);
-    const Couleur lumiere = Sur565(Rvb(140, 242, 255));
+    const Couleur lumiere = Sur565(titre ? Rvb(140, 242, 255) : Rvb(255, 255, 246));
     cairo_set_source_rgb(cr, lumiere.r, lumiere.g, lumiere.b);
-    cairo_set_line_width(cr, 2.4);
+    if (!titre) cairo_scale(cr, 2, 1);
+    cairo_set_line_width(cr, titre ? 2.4 : 0.9);
     cairo_stroke(cr);
     cairo_path_destroy(chemin);
     cairo_restore(cr);

@@ -187,6 +187,15 @@ TEST(ImagesDessins, TitleLogoAndLettersFillTheirBoxes) {
     }
 }
 
+namespace {
+
+// The sum of a pixel's three channels.
+int Luminance(forge_test::Rvb8 p) {
+    return p.r + p.g + p.b;
+}
+
+}  // namespace
+
 TEST(ImagesDessins, ScrollTextEntersFromTheRightAndCrawlFromTheBottom) {
     const forge::ImageForgee& texte = Image("ScrollText");
     const Boite b = Encre(texte);
@@ -207,8 +216,13 @@ TEST(ImagesDessins, ScrollTextEntersFromTheRightAndCrawlFromTheBottom) {
     // of those they show whole, and in runs 4 samples wide on average, not
     // slivers. Yet a word space stays near twice the gap between letters:
     // in a line's middle row the widest gap is under 3.2 times the median.
+    // The letters stay lit through the screen's tinted rows: in those middle
+    // rows the ink is a bright core (a third of it at least of luminance 170
+    // or more) inside a near-black outline (the ink next to the key, under
+    // 40).
     std::vector<int> corps;
     int accents = 0, ecartAccent = 0, finAccent = -1, entieres = 0, serrees = 0, largeur = 0;
+    int encreMilieu = 0, coeur = 0, bords = 0, bordsSombres = 0;
     double ecartMots = 0;
     const auto encreEn = [&](int y) {
         for (int x = 0; x < crawl.largeur; ++x)
@@ -234,7 +248,15 @@ TEST(ImagesDessins, ScrollTextEntersFromTheRightAndCrawlFromTheBottom) {
         if (hauteur >= 16 && hauteur <= 60 && !surTitre) {
             corps.push_back(hauteur);
             const uint8_t* ligne = &crawl.forme[size_t(milieu) * crawl.largeur];
-            for (int x = 0; x < crawl.largeur; ++x) entieres += ligne[x] && (!x || !ligne[x - 1]);
+            for (int x = 0; x < crawl.largeur; ++x) {
+                entieres += ligne[x] && (!x || !ligne[x - 1]);
+                if (!ligne[x]) continue;
+                const int lum = Luminance(Pixel(crawl, x, milieu));
+                ++encreMilieu;
+                coeur += lum >= 3 * 170;
+                if ((x && !ligne[x - 1]) || (x + 1 < crawl.largeur && !ligne[x + 1]))
+                    ++bords, bordsSombres += lum < 3 * 40;
+            }
             std::vector<int> trous;
             for (int x = 1, bord = -1; x < crawl.largeur; ++x) {
                 if (!ligne[x] && ligne[x - 1]) bord = x;
@@ -262,6 +284,8 @@ TEST(ImagesDessins, ScrollTextEntersFromTheRightAndCrawlFromTheBottom) {
     EXPECT_GE(serrees * 20, entieres * 19) << "letters run together on the far rows";
     EXPECT_GE(largeur, 4 * serrees) << "stems break into slivers on the far rows";
     EXPECT_LE(ecartMots, 3.2) << "the words fall apart";
+    EXPECT_GE(coeur * 3, encreMilieu) << "the letters' cores are dull";
+    EXPECT_GE(bordsSombres * 10, bords * 9) << "the letters' outline is not dark";
 }
 
 TEST(ImagesDessins, AnimationLoopsWithoutAJump) {
@@ -602,14 +626,6 @@ TEST(ImagesDessins, RoomPosterHangsInTheColumnBetweenTheSetsWithItsLetteringOnIt
             EXPECT_LT(moyenne(x, y, false), 0.6 * moyenne(345, 330, false))
                 << "a corner as light as the wall by the sign at " << x << "," << y;
 }
-
-namespace {
-
-int Luminance(forge_test::Rvb8 p) {
-    return p.r + p.g + p.b;
-}
-
-}  // namespace
 
 TEST(ImagesDessins, GreetedNamesGlowRoundTheirLettersOnAScreenThatStaysDark) {
     // The tubes (the brightest pixels) light the screen 4 to 7 pixels round
