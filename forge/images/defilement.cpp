@@ -912,20 +912,27 @@ bool Echantillon(double dx, double dy, bool avecAnneau, Couleur* c, double* couv
         const Vecteur e2 = {pole.y * e1.z - pole.z * e1.y, pole.z * e1.x - pole.x * e1.z,
                             pole.x * e1.y - pole.y * e1.x};
         const double longitude = std::atan2(Scalaire(n, e2), Scalaire(n, e1));
-        // Bands of cloud along the parallels, so that they lie in the ring's
-        // plane: the turbulence stretched far along the longitude and kept
-        // weak, only wavering their edges.
-        const double remous = Fractal(longitude * 0.9, latitude * 14.0, 4, 81) - 0.5;
-        const double b = latitude * 7.5 + remous * 0.3;
+        // Bands of cloud along the parallels, so that they run parallel to
+        // the ring: broad belts near the equator, their edges only wavering
+        // (the turbulence stretched far along the longitude), fading into a
+        // plain polar cap so that no bull's-eye of rings forms round the pole
+        // near the upper limb.
+        const double remous = Fractal(longitude * 0.9, latitude * 10.0, 3, 81) - 0.5;
+        const double b = latitude * 5.5 + remous * 0.16;
+        const double polaire = std::clamp((std::fabs(latitude) - 0.5) / 0.4, 0.0, 1.0);
         const double bande = 0.5 + 0.5 * std::sin(b * 2.0) * std::cos(b * 0.7 + 1.3);
         Couleur surface = Melange(Rvb(122, 52, 48), Rvb(236, 176, 108), bande);
         surface = Melange(surface, Rvb(255, 236, 200),
-                          0.5 * std::pow(std::max(0.0, std::sin(b * 3.1)), 6));
+                          0.45 * std::pow(std::max(0.0, std::sin(b * 3.1)), 8));
         surface = Melange(surface, palette::kMagenta, 0.12 * std::max(0.0, -std::sin(b * 1.3)));
-        // The terminator: a soft edge between day and night.
+        surface = Melange(surface, Rvb(150, 112, 110), polaire * 0.85);
+        // One light: the lit face brightens steadily towards the point under
+        // the star, the terminator a soft edge, and the night side stays dark
+        // all the way to its limb.
         const double eclaire = Scalaire(n, l);
-        double lumiere = std::clamp((eclaire + 0.04) / 0.34, 0.0, 1.0);
+        double lumiere = std::clamp((eclaire + 0.03) / 0.3, 0.0, 1.0);
         lumiere = lumiere * lumiere * (3 - 2 * lumiere);
+        lumiere *= 0.62 + 0.38 * std::max(0.0, eclaire);
         // The ring's shadow on the face.
         const Vecteur p = {dx, dy, z};
         const double lp = Scalaire(l, pole);
@@ -936,11 +943,13 @@ bool Echantillon(double dx, double dy, bool avecAnneau, Couleur* c, double* couv
                 lumiere *= 1.0 - 0.85 * OpaciteAnneau(std::sqrt(Scalaire(q, q)) / kPlaneteR);
             }
         }
-        const Couleur nuit = Melange(Rvb(10, 6, 26), palette::kViolet, 0.35 * (1 - n.z));
-        couleur = Melange(nuit, surface, 0.06 + 0.94 * lumiere);
-        // A thin cyan haze on the lit limb.
-        const double limbe = std::pow(1 - n.z, 3.0) * std::clamp(eclaire + 0.3, 0.0, 1.0);
-        couleur = Melange(couleur, palette::kCyan, std::min(0.8, limbe * 1.4));
+        const Couleur nuit = Rvb(12, 6, 30);
+        couleur = Melange(nuit, surface, 0.04 + 0.96 * std::min(1.0, lumiere * 1.18));
+        // The star's glint where the face turns straight to it.
+        couleur = Melange(couleur, Rvb(255, 244, 222), 0.35 * std::pow(std::max(0.0, eclaire), 12));
+        // A thin cyan haze on the lit limb only.
+        const double limbe = std::pow(1 - n.z, 3.0) * std::clamp(eclaire * 2.0, 0.0, 1.0);
+        couleur = Melange(couleur, palette::kCyan, std::min(0.8, limbe * 1.6));
         alpha = 1;
         touche = true;
     }

@@ -556,6 +556,14 @@ TEST(ImagesDessins, CrawlRestsOnItsFarewellOverAPlanetWhoseRingPassesBehindIt) {
                 lumiere[k] += c.r + c.g + c.b;
             }
     EXPECT_GT(lumiere[1], 3 * lumiere[0]) << "no night side";
+    // One light: the night side stays dark out to its limb, no second glow
+    // along the disc's left edge.
+    int nuitClaire = 0;
+    for (int y = int(p.y - p.rayon / 4); y < p.y + p.rayon / 4; ++y)
+        for (int x = int(p.x - p.rayon); x < p.x - 0.65 * p.rayon; ++x)
+            if (std::hypot(x + 0.5 - p.x, y + 0.5 - p.y) <= p.rayon - 1.5)
+                nuitClaire += Luminance(Pixel(sans, x, y)) >= 3 * 32;
+    EXPECT_EQ(nuitClaire, 0) << "the night side lights up towards its limb";
 }
 
 TEST(ImagesDessins, RoomPosterHangsInTheColumnBetweenTheSetsWithItsLetteringOnIt) {
