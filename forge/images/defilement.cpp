@@ -947,9 +947,13 @@ bool Echantillon(double dx, double dy, bool avecAnneau, Couleur* c, double* couv
         couleur = Melange(nuit, surface, 0.04 + 0.96 * std::min(1.0, lumiere * 1.18));
         // The star's glint where the face turns straight to it.
         couleur = Melange(couleur, Rvb(255, 244, 222), 0.35 * std::pow(std::max(0.0, eclaire), 12));
-        // A thin cyan haze on the lit limb only.
-        const double limbe = std::pow(1 - n.z, 3.0) * std::clamp(eclaire * 2.0, 0.0, 1.0);
-        couleur = Melange(couleur, palette::kCyan, std::min(0.8, limbe * 1.6));
+        // The lit limb: a crescent of warm white where the light grazes the
+        // cloud tops, inside a thin cyan haze.
+        const double cote = std::clamp(eclaire * 2.0, 0.0, 1.0);
+        couleur = Melange(couleur, Rvb(255, 246, 226),
+                          std::min(0.7, std::pow(1 - n.z, 2.5) * cote * 1.5));
+        const double limbe = std::pow(1 - n.z, 6.0) * cote;
+        couleur = Melange(couleur, palette::kCyan, std::min(0.8, limbe * 3.0));
         alpha = 1;
         touche = true;
     }
@@ -1060,15 +1064,17 @@ ImageForgee DessineEspace(bool avecAnneau) {
     // A few bright stars with long spikes and a coloured halo, in the
     // title's accents.
     const Couleur teintes[] = {palette::kCyan, palette::kAmbre, Rvb(255, 120, 220), {1, 1, 1}};
-    const double heros[][3] = {{58, 212, 1.0},  {236, 38, 0.8}, {318, 150, 0.7}, {612, 300, 0.9},
-                               {452, 236, 0.6}, {20, 420, 0.7}, {604, 448, 0.6}, {180, 180, 0.5}};
+    const double heros[][3] = {{58, 212, 1.2},  {236, 38, 1.0}, {318, 150, 0.8}, {612, 300, 1.1},
+                               {452, 236, 0.7}, {20, 420, 0.9}, {604, 448, 0.8}, {180, 180, 0.6},
+                               {396, 96, 0.6},  {150, 452, 0.7}};
     int n = 0;
     for (const auto& h : heros) {
         const Couleur t = teintes[n++ % 4];
         const double x = h[0], y = h[1], k = h[2];
         cairo_pattern_t* halo = cairo_pattern_create_radial(x, y, 0, x, y, 14 * k);
         cairo_pattern_add_color_stop_rgba(halo, 0, 1, 1, 1, 1);
-        cairo_pattern_add_color_stop_rgba(halo, 0.12, t.r, t.g, t.b, 0.8);
+        cairo_pattern_add_color_stop_rgba(halo, 0.1, 1, 1, 1, 1);
+        cairo_pattern_add_color_stop_rgba(halo, 0.18, t.r, t.g, t.b, 0.85);
         cairo_pattern_add_color_stop_rgba(halo, 0.4, t.r, t.g, t.b, 0.22);
         cairo_pattern_add_color_stop_rgba(halo, 1, t.r, t.g, t.b, 0);
         cairo_set_source(cr, halo);
@@ -1085,6 +1091,38 @@ ImageForgee DessineEspace(bool avecAnneau) {
             cairo_move_to(cr, x - std::sin(a) * 0.8, y + std::cos(a) * 0.8);
             cairo_line_to(cr, x + std::cos(a) * l, y + std::sin(a) * l);
             cairo_line_to(cr, x + std::sin(a) * 0.8, y - std::cos(a) * 0.8);
+            cairo_close_path(cr);
+            cairo_fill(cr);
+            cairo_pattern_destroy(rai);
+        }
+    }
+    // The star that lights the planet, in the upper right corner: a
+    // white-hot glare whose warm light spills into the corner, and four long
+    // spikes.
+    {
+        const double sx = 624, sy = 10;
+        cairo_pattern_t* eclat = cairo_pattern_create_radial(sx, sy, 0, sx, sy, 72);
+        cairo_pattern_add_color_stop_rgba(eclat, 0, 1, 1, 1, 1);
+        cairo_pattern_add_color_stop_rgba(eclat, 0.09, 1, 0.98, 0.92, 1);
+        cairo_pattern_add_color_stop_rgba(eclat, 0.25, 1, 0.74, 0.66, 0.5);
+        cairo_pattern_add_color_stop_rgba(eclat, 0.55, palette::kMagenta.r, palette::kMagenta.g,
+                                          palette::kMagenta.b, 0.16);
+        cairo_pattern_add_color_stop_rgba(eclat, 1, palette::kMagenta.r, palette::kMagenta.g,
+                                          palette::kMagenta.b, 0);
+        cairo_set_source(cr, eclat);
+        cairo_arc(cr, sx, sy, 72, 0, 2 * M_PI);
+        cairo_fill(cr);
+        cairo_pattern_destroy(eclat);
+        for (int r = 0; r < 4; ++r) {
+            const double a = r * M_PI / 2 + 0.12, l = r % 2 ? 30 : 52;
+            cairo_pattern_t* rai = cairo_pattern_create_radial(sx, sy, 0, sx, sy, l);
+            cairo_pattern_add_color_stop_rgba(rai, 0, 1, 1, 1, 1);
+            cairo_pattern_add_color_stop_rgba(rai, 0.4, 1, 0.85, 0.75, 0.5);
+            cairo_pattern_add_color_stop_rgba(rai, 1, 1, 0.7, 0.8, 0);
+            cairo_set_source(cr, rai);
+            cairo_move_to(cr, sx - std::sin(a) * 1.4, sy + std::cos(a) * 1.4);
+            cairo_line_to(cr, sx + std::cos(a) * l, sy + std::sin(a) * l);
+            cairo_line_to(cr, sx + std::sin(a) * 1.4, sy - std::cos(a) * 1.4);
             cairo_close_path(cr);
             cairo_fill(cr);
             cairo_pattern_destroy(rai);
