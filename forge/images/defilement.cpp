@@ -379,6 +379,26 @@ void PeintLettre(cairo_t* cr, double y0, double y1, bool titre) {
     cairo_new_path(cr);
 }
 
+// How much narrower a body line's cap line is drawn than its baseline.
+constexpr double kFuiteLigne = 0.07;
+
+// Narrows the current path towards the column cx row by row: unchanged on
+// the row bas, narrower by `fuite` per `hauteur` rows above it.
+void Fuite(cairo_t* cr, double cx, double bas, double hauteur, double fuite) {
+    cairo_path_t* chemin = cairo_copy_path(cr);
+    for (int i = 0; i < chemin->num_data; i += chemin->data[i].header.length) {
+        cairo_path_data_t* d = &chemin->data[i];
+        for (int k = 1; k < d->header.length; ++k) {
+            cairo_path_data_t& p = d[k];
+            const double f = std::max(0.5, 1 - fuite * (bas - p.point.y) / hauteur);
+            p.point.x = cx + (p.point.x - cx) * f;
+        }
+    }
+    cairo_new_path(cr);
+    cairo_append_path(cr, chemin);
+    cairo_path_destroy(chemin);
+}
+
 // The farewell as a mask, lettered by hand on a grid: one cap height, one
 // stem weight, square capitals that stay legible once the crawl narrows the
 // row (an E with three full arms, an A with a flat apex and a crossbar). The
@@ -823,6 +843,10 @@ void DessineTexteFinal(Recueil* recueil) {
             }
             cairo_restore(cr);
             const double milieu = y + hauteurLigne / 2;
+            // A body line leans back as the plane it lies on: every row of
+            // its letters drawn a little narrower than the one under it, so
+            // that the letters' tops read farther than their feet.
+            if (!titre) Fuite(cr, l / 2.0, milieu + encre / 2, encre, kFuiteLigne);
             PeintLettre(cr, milieu - encre / 2, milieu + encre / 2, titre);
         }
         y += hauteurLigne;

@@ -219,10 +219,13 @@ TEST(ImagesDessins, ScrollTextEntersFromTheRightAndCrawlFromTheBottom) {
     // The letters stay lit through the screen's tinted rows: in those middle
     // rows the ink is a bright core (a third of it at least of luminance 170
     // or more) inside a near-black outline (the ink next to the key, under
-    // 40).
+    // 40). And each line leans back on its plane: summed over the lines, the
+    // ink spans 3 rows under their tops at least 5 % narrower than 4 rows
+    // over their feet.
     std::vector<int> corps;
     int accents = 0, ecartAccent = 0, finAccent = -1, entieres = 0, serrees = 0, largeur = 0;
     int encreMilieu = 0, coeur = 0, bords = 0, bordsSombres = 0;
+    long sommets = 0, pieds = 0;
     double ecartMots = 0;
     const auto encreEn = [&](int y) {
         for (int x = 0; x < crawl.largeur; ++x)
@@ -237,7 +240,7 @@ TEST(ImagesDessins, ScrollTextEntersFromTheRightAndCrawlFromTheBottom) {
             finAccent = -1;
         }
         if (encre || debut < 0) continue;
-        const int hauteur = y - debut, milieu = (debut + y) / 2;
+        const int hauteur = y - debut, milieu = (debut + y) / 2, debutLigne = debut;
         debut = -1;
         // The accents lifted over a heading's capitals are not a line.
         int suite = y;
@@ -247,6 +250,15 @@ TEST(ImagesDessins, ScrollTextEntersFromTheRightAndCrawlFromTheBottom) {
         const bool surTitre = suite - y <= 2 && fin - suite > 60;
         if (hauteur >= 16 && hauteur <= 60 && !surTitre) {
             corps.push_back(hauteur);
+            const auto etendue = [&](int r) {
+                const uint8_t* ligne = &crawl.forme[size_t(r) * crawl.largeur];
+                int x0 = crawl.largeur, x1 = -1;
+                for (int x = 0; x < crawl.largeur; ++x)
+                    if (ligne[x]) x0 = std::min(x0, x), x1 = x;
+                return x1 >= x0 ? x1 - x0 + 1 : 0;
+            };
+            sommets += etendue(debutLigne + 3);
+            pieds += etendue(y - 4);
             const uint8_t* ligne = &crawl.forme[size_t(milieu) * crawl.largeur];
             for (int x = 0; x < crawl.largeur; ++x) {
                 entieres += ligne[x] && (!x || !ligne[x - 1]);
@@ -285,6 +297,7 @@ TEST(ImagesDessins, ScrollTextEntersFromTheRightAndCrawlFromTheBottom) {
     EXPECT_GE(largeur, 4 * serrees) << "stems break into slivers on the far rows";
     EXPECT_LE(ecartMots, 3.2) << "the words fall apart";
     EXPECT_GE(coeur * 3, encreMilieu) << "the letters' cores are dull";
+    EXPECT_LE(sommets * 100, pieds * 95) << "the body lines do not lean back as they recede";
     EXPECT_GE(bordsSombres * 10, bords * 9) << "the letters' outline is not dark";
 }
 
