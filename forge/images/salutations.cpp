@@ -951,6 +951,15 @@ void DecorEcran(Toile* toile) {
                                                       2 * std::cos(3 * a) - std::cos(4 * a))});
     }
     eclair[0] = {{92, 140}, {76, 178}, {90, 180}, {74, 224}};
+    // Under them, a four-pointed star on either side, cyan on the left and
+    // amber on the right, each a single closed run.
+    std::vector<Troncon> etoiles[2] = {std::vector<Troncon>(1), std::vector<Troncon>(1)};
+    for (int i = 0; i < 2; ++i)
+        for (int k = 0; k <= 8; ++k) {
+            const double a = k * M_PI / 4 - M_PI / 2, r = k % 2 ? 4.5 : 12;
+            etoiles[i][0].push_back(
+                {(i ? 556 : 86) + r * std::cos(a), (i ? 284 : 276) + r * std::sin(a)});
+        }
     const char* nom = "ORBO";
     for (int i = 0; i < 4; ++i) {
         const double hl = 22, lx = LargeurLettre(nom[i]) * hl;
@@ -960,6 +969,8 @@ void DecorEcran(Toile* toile) {
     PoseNeon(toile, zone, coeur, palette::kMagenta, 4.5);
     PoseNeon(toile, zone, eclair, palette::kAmbre, 4.5);
     PoseNeon(toile, zone, orbo, palette::kCyan, 4.5);
+    PoseNeon(toile, zone, etoiles[0], palette::kCyan, 3.5);
+    PoseNeon(toile, zone, etoiles[1], palette::kAmbre, 3.5);
 }
 
 // Two tubes standing on the wall either side of the set, magenta on the
