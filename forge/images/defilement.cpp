@@ -310,13 +310,17 @@ void CheminLigneEspacee(cairo_t* cr, cairo_font_face_t* police, double taille, c
     if (encre) *encre = cap;
 }
 
-// Paints the current path as crawl lettering: a thin violet outline that
-// keeps the letters clear of the stars without filling their counters once
-// the crawl shrinks the far lines, and flat bands from pale gold to amber. Headings take the
-// title's chrome, magenta under a bright horizon, with a thin cyan light along their upper edges.
+// Paints the current path as crawl lettering. Body lines: a dark violet
+// outline, nearly black, that keeps the letters clear of the stars and of the
+// screen's tinted rows without filling their counters once the crawl shrinks
+// the far lines; a rim of deep amber inside it, then a bright core, pale gold
+// under a white-hot upper edge down to orange, so that each letter stays
+// lighter at its heart than the tint laid over every third row. Headings take
+// the title's chrome, magenta under a bright horizon, with a thin cyan light
+// along their upper edges.
 void PeintLettre(cairo_t* cr, double y0, double y1, bool titre) {
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    const Couleur contour = Sur565(titre ? Rvb(40, 10, 66) : Rvb(60, 18, 86));
+    const Couleur contour = Sur565(titre ? Rvb(40, 10, 66) : Rvb(20, 4, 36));
     cairo_set_source_rgb(cr, contour.r, contour.g, contour.b);
     // Body lines are made bolder by a stroke of their own bands round the
     // fill, the outline widened to match.
@@ -334,40 +338,65 @@ void PeintLettre(cairo_t* cr, double y0, double y1, bool titre) {
                                               {0.84, palette::kMagenta},
                                               {1.0, Rvb(255, 120, 210)}})
                                : MotifBandes(y0, y1,
-                                             {{0.22, Rvb(255, 244, 176)},
-                                              {0.5, Rvb(255, 204, 56)},
-                                              {0.78, Rvb(246, 150, 28)},
-                                              {1.0, Rvb(214, 104, 16)}});
-    cairo_set_source(cr, p);
+                                             {{0.16, Rvb(255, 253, 236)},
+                                              {0.4, Rvb(255, 236, 130)},
+                                              {0.66, Rvb(255, 198, 58)},
+                                              {0.86, Rvb(252, 152, 30)},
+                                              {1.0, Rvb(232, 112, 18)}});
     if (gras > 0) {
         // Twice as heavy across as down: the crawl narrows the rows, never
-        // the columns, so the stems need the weight and the arms keep their gaps.
+        // the columns, so the stems need the weight and the arms keep their
+        // gaps. The outer part of that weight is a deeper amber, the rim
+        // that sets off the core.
         cairo_save(cr);
         cairo_scale(cr, 2, 1);
+        const Couleur bord = Sur565(Rvb(204, 96, 18));
+        cairo_set_source_rgb(cr, bord.r, bord.g, bord.b);
         cairo_set_line_width(cr, gras);
+        cairo_stroke_preserve(cr);
+        cairo_set_source(cr, p);
+        cairo_set_line_width(cr, gras * 0.6);
         cairo_stroke_preserve(cr);
         cairo_restore(cr);
     }
+    cairo_set_source(cr, p);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(p);
-    // Headings: a cyan light, the outline of the letter shifted down, seen
-    // inside it.
-    if (!titre) {
-        cairo_new_path(cr);
-        return;
-    }
+    // A light along the upper edges, the outline of the letter shifted down
+    // and seen inside it: cyan on the headings, white on the body lines.
     cairo_save(cr);
     cairo_path_t* chemin = cairo_copy_path(cr);
     cairo_clip(cr);
-    cairo_translate(cr, 0, 2.5);
+    cairo_translate(cr, 0, titre ? 2.5 : 1.6);
     cairo_append_path(cr, chemin);
-    const Couleur lumiere = Sur565(Rvb(140, 242, 255));
+    const Couleur lumiere = Sur565(titre ? Rvb(140, 242, 255) : Rvb(255, 255, 246));
     cairo_set_source_rgb(cr, lumiere.r, lumiere.g, lumiere.b);
-    cairo_set_line_width(cr, 2.4);
+    if (!titre) cairo_scale(cr, 2, 1);
+    cairo_set_line_width(cr, titre ? 2.4 : 0.9);
     cairo_stroke(cr);
     cairo_path_destroy(chemin);
     cairo_restore(cr);
     cairo_new_path(cr);
+}
+
+// How much narrower a body line's cap line is drawn than its baseline.
+constexpr double kFuiteLigne = 0.07;
+
+// Narrows the current path towards the column cx row by row: unchanged on
+// the row bas, narrower by `fuite` per `hauteur` rows above it.
+void Fuite(cairo_t* cr, double cx, double bas, double hauteur, double fuite) {
+    cairo_path_t* chemin = cairo_copy_path(cr);
+    for (int i = 0; i < chemin->num_data; i += chemin->data[i].header.length) {
+        cairo_path_data_t* d = &chemin->data[i];
+        for (int k = 1; k < d->header.length; ++k) {
+            cairo_path_data_t& p = d[k];
+            const double f = std::max(0.5, 1 - fuite * (bas - p.point.y) / hauteur);
+            p.point.x = cx + (p.point.x - cx) * f;
+        }
+    }
+    cairo_new_path(cr);
+    cairo_append_path(cr, chemin);
+    cairo_path_destroy(chemin);
 }
 
 // The farewell as a mask, lettered by hand on a grid: one cap height, one
@@ -814,6 +843,10 @@ void DessineTexteFinal(Recueil* recueil) {
             }
             cairo_restore(cr);
             const double milieu = y + hauteurLigne / 2;
+            // A body line leans back as the plane it lies on: every row of
+            // its letters drawn a little narrower than the one under it, so
+            // that the letters' tops read farther than their feet.
+            if (!titre) Fuite(cr, l / 2.0, milieu + encre / 2, encre, kFuiteLigne);
             PeintLettre(cr, milieu - encre / 2, milieu + encre / 2, titre);
         }
         y += hauteurLigne;
@@ -903,20 +936,27 @@ bool Echantillon(double dx, double dy, bool avecAnneau, Couleur* c, double* couv
         const Vecteur e2 = {pole.y * e1.z - pole.z * e1.y, pole.z * e1.x - pole.x * e1.z,
                             pole.x * e1.y - pole.y * e1.x};
         const double longitude = std::atan2(Scalaire(n, e2), Scalaire(n, e1));
-        // Bands of cloud along the parallels, so that they lie in the ring's
-        // plane: the turbulence stretched far along the longitude and kept
-        // weak, only wavering their edges.
-        const double remous = Fractal(longitude * 0.9, latitude * 14.0, 4, 81) - 0.5;
-        const double b = latitude * 7.5 + remous * 0.3;
+        // Bands of cloud along the parallels, so that they run parallel to
+        // the ring: broad belts near the equator, their edges only wavering
+        // (the turbulence stretched far along the longitude), fading into a
+        // plain polar cap so that no bull's-eye of rings forms round the pole
+        // near the upper limb.
+        const double remous = Fractal(longitude * 0.9, latitude * 10.0, 3, 81) - 0.5;
+        const double b = latitude * 5.5 + remous * 0.16;
+        const double polaire = std::clamp((std::fabs(latitude) - 0.5) / 0.4, 0.0, 1.0);
         const double bande = 0.5 + 0.5 * std::sin(b * 2.0) * std::cos(b * 0.7 + 1.3);
         Couleur surface = Melange(Rvb(122, 52, 48), Rvb(236, 176, 108), bande);
         surface = Melange(surface, Rvb(255, 236, 200),
-                          0.5 * std::pow(std::max(0.0, std::sin(b * 3.1)), 6));
+                          0.45 * std::pow(std::max(0.0, std::sin(b * 3.1)), 8));
         surface = Melange(surface, palette::kMagenta, 0.12 * std::max(0.0, -std::sin(b * 1.3)));
-        // The terminator: a soft edge between day and night.
+        surface = Melange(surface, Rvb(150, 112, 110), polaire * 0.85);
+        // One light: the lit face brightens steadily towards the point under
+        // the star, the terminator a soft edge, and the night side stays dark
+        // all the way to its limb.
         const double eclaire = Scalaire(n, l);
-        double lumiere = std::clamp((eclaire + 0.04) / 0.34, 0.0, 1.0);
+        double lumiere = std::clamp((eclaire + 0.03) / 0.3, 0.0, 1.0);
         lumiere = lumiere * lumiere * (3 - 2 * lumiere);
+        lumiere *= 0.62 + 0.38 * std::max(0.0, eclaire);
         // The ring's shadow on the face.
         const Vecteur p = {dx, dy, z};
         const double lp = Scalaire(l, pole);
@@ -927,11 +967,17 @@ bool Echantillon(double dx, double dy, bool avecAnneau, Couleur* c, double* couv
                 lumiere *= 1.0 - 0.85 * OpaciteAnneau(std::sqrt(Scalaire(q, q)) / kPlaneteR);
             }
         }
-        const Couleur nuit = Melange(Rvb(10, 6, 26), palette::kViolet, 0.35 * (1 - n.z));
-        couleur = Melange(nuit, surface, 0.06 + 0.94 * lumiere);
-        // A thin cyan haze on the lit limb.
-        const double limbe = std::pow(1 - n.z, 3.0) * std::clamp(eclaire + 0.3, 0.0, 1.0);
-        couleur = Melange(couleur, palette::kCyan, std::min(0.8, limbe * 1.4));
+        const Couleur nuit = Rvb(12, 6, 30);
+        couleur = Melange(nuit, surface, 0.04 + 0.96 * std::min(1.0, lumiere * 1.18));
+        // The star's glint where the face turns straight to it.
+        couleur = Melange(couleur, Rvb(255, 244, 222), 0.35 * std::pow(std::max(0.0, eclaire), 12));
+        // The lit limb: a crescent of warm white where the light grazes the
+        // cloud tops, inside a thin cyan haze.
+        const double cote = std::clamp(eclaire * 2.0, 0.0, 1.0);
+        couleur = Melange(couleur, Rvb(255, 246, 226),
+                          std::min(0.7, std::pow(1 - n.z, 2.5) * cote * 1.5));
+        const double limbe = std::pow(1 - n.z, 6.0) * cote;
+        couleur = Melange(couleur, palette::kCyan, std::min(0.8, limbe * 3.0));
         alpha = 1;
         touche = true;
     }
@@ -1042,15 +1088,17 @@ ImageForgee DessineEspace(bool avecAnneau) {
     // A few bright stars with long spikes and a coloured halo, in the
     // title's accents.
     const Couleur teintes[] = {palette::kCyan, palette::kAmbre, Rvb(255, 120, 220), {1, 1, 1}};
-    const double heros[][3] = {{58, 212, 1.0},  {236, 38, 0.8}, {318, 150, 0.7}, {612, 300, 0.9},
-                               {452, 236, 0.6}, {20, 420, 0.7}, {604, 448, 0.6}, {180, 180, 0.5}};
+    const double heros[][3] = {{58, 212, 1.2},  {236, 38, 1.0}, {318, 150, 0.8}, {612, 300, 1.1},
+                               {452, 236, 0.7}, {20, 420, 0.9}, {604, 448, 0.8}, {180, 180, 0.6},
+                               {396, 96, 0.6},  {150, 452, 0.7}};
     int n = 0;
     for (const auto& h : heros) {
         const Couleur t = teintes[n++ % 4];
         const double x = h[0], y = h[1], k = h[2];
         cairo_pattern_t* halo = cairo_pattern_create_radial(x, y, 0, x, y, 14 * k);
         cairo_pattern_add_color_stop_rgba(halo, 0, 1, 1, 1, 1);
-        cairo_pattern_add_color_stop_rgba(halo, 0.12, t.r, t.g, t.b, 0.8);
+        cairo_pattern_add_color_stop_rgba(halo, 0.1, 1, 1, 1, 1);
+        cairo_pattern_add_color_stop_rgba(halo, 0.18, t.r, t.g, t.b, 0.85);
         cairo_pattern_add_color_stop_rgba(halo, 0.4, t.r, t.g, t.b, 0.22);
         cairo_pattern_add_color_stop_rgba(halo, 1, t.r, t.g, t.b, 0);
         cairo_set_source(cr, halo);
@@ -1067,6 +1115,38 @@ ImageForgee DessineEspace(bool avecAnneau) {
             cairo_move_to(cr, x - std::sin(a) * 0.8, y + std::cos(a) * 0.8);
             cairo_line_to(cr, x + std::cos(a) * l, y + std::sin(a) * l);
             cairo_line_to(cr, x + std::sin(a) * 0.8, y - std::cos(a) * 0.8);
+            cairo_close_path(cr);
+            cairo_fill(cr);
+            cairo_pattern_destroy(rai);
+        }
+    }
+    // The star that lights the planet, in the upper right corner: a
+    // white-hot glare whose warm light spills into the corner, and four long
+    // spikes.
+    {
+        const double sx = 624, sy = 10;
+        cairo_pattern_t* eclat = cairo_pattern_create_radial(sx, sy, 0, sx, sy, 72);
+        cairo_pattern_add_color_stop_rgba(eclat, 0, 1, 1, 1, 1);
+        cairo_pattern_add_color_stop_rgba(eclat, 0.09, 1, 0.98, 0.92, 1);
+        cairo_pattern_add_color_stop_rgba(eclat, 0.25, 1, 0.74, 0.66, 0.5);
+        cairo_pattern_add_color_stop_rgba(eclat, 0.55, palette::kMagenta.r, palette::kMagenta.g,
+                                          palette::kMagenta.b, 0.16);
+        cairo_pattern_add_color_stop_rgba(eclat, 1, palette::kMagenta.r, palette::kMagenta.g,
+                                          palette::kMagenta.b, 0);
+        cairo_set_source(cr, eclat);
+        cairo_arc(cr, sx, sy, 72, 0, 2 * M_PI);
+        cairo_fill(cr);
+        cairo_pattern_destroy(eclat);
+        for (int r = 0; r < 4; ++r) {
+            const double a = r * M_PI / 2 + 0.12, l = r % 2 ? 30 : 52;
+            cairo_pattern_t* rai = cairo_pattern_create_radial(sx, sy, 0, sx, sy, l);
+            cairo_pattern_add_color_stop_rgba(rai, 0, 1, 1, 1, 1);
+            cairo_pattern_add_color_stop_rgba(rai, 0.4, 1, 0.85, 0.75, 0.5);
+            cairo_pattern_add_color_stop_rgba(rai, 1, 1, 0.7, 0.8, 0);
+            cairo_set_source(cr, rai);
+            cairo_move_to(cr, sx - std::sin(a) * 1.4, sy + std::cos(a) * 1.4);
+            cairo_line_to(cr, sx + std::cos(a) * l, sy + std::sin(a) * l);
+            cairo_line_to(cr, sx + std::sin(a) * 1.4, sy - std::cos(a) * 1.4);
             cairo_close_path(cr);
             cairo_fill(cr);
             cairo_pattern_destroy(rai);

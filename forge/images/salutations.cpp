@@ -84,6 +84,11 @@ void VerreEcran(Toile* toile) {
         }
 }
 
+// The neon furniture round the names on the screen and on the wall beside
+// the set: defined with the signs' tubes further down.
+void DecorEcran(Toile* toile);
+void TubesMur(Toile* toile);
+
 // The set of the television room, seen close: a cabinet of glossy
 // graphite-violet plastic, a chrome bezel in the title's colours round a
 // deep recess, a control strip with the speaker grille, the ORBOVISION
@@ -105,6 +110,7 @@ void DessineVieilleTV(Recueil* recueil) {
                 px.Ecrit(x, y, c);
             }
     }
+    TubesMur(&toile);
     // The shelf: a lacquered board from row 436 down, its front edge lit.
     const double etagere = 436;
     cairo_rectangle(cr, 0, etagere, 640, 480 - etagere);
@@ -233,6 +239,7 @@ void DessineVieilleTV(Recueil* recueil) {
     cairo_fill(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     VerreEcran(&toile);
+    DecorEcran(&toile);
 
     // Control strip: the accent line in magenta and cyan, the speaker
     // grille, the badge, two knurled knobs and the amber power light.
@@ -768,6 +775,222 @@ void EnseigneNeon(Toile* toile, const char* texte, Couleur t, double h) {
         }
     }
     cairo_new_path(cr);
+}
+
+// A run of tube: the points of one bent length of glass.
+using Troncon = std::vector<std::array<double, 2>>;
+
+// The runs of one capital h pixels tall, its box's top left at (x, y).
+void TronconsLettre(char c, double x, double y, double h, std::vector<Troncon>* troncons) {
+    Toile essai(8, 8);
+    cairo_t* cr = essai.cr;
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, h, h);
+    TubesLettre(cr, c, LargeurLettre(c));
+    cairo_identity_matrix(cr);
+    cairo_path_t* chemin = cairo_copy_path_flat(cr);
+    for (int k = 0; k < chemin->num_data; k += chemin->data[k].header.length) {
+        const cairo_path_data_t* d = &chemin->data[k];
+        if (d->header.type == CAIRO_PATH_MOVE_TO) troncons->emplace_back();
+        if (d->header.type == CAIRO_PATH_MOVE_TO || d->header.type == CAIRO_PATH_LINE_TO)
+            troncons->back().push_back({d[1].point.x, d[1].point.y});
+    }
+    cairo_path_destroy(chemin);
+    cairo_new_path(cr);
+}
+
+void TraceTroncon(cairo_t* cr, const Troncon& r) {
+    cairo_new_path(cr);
+    for (size_t k = 0; k < r.size(); ++k) {
+        if (k == 0) {
+            cairo_move_to(cr, r[k][0], r[k][1]);
+        } else {
+            cairo_line_to(cr, r[k][0], r[k][1]);
+        }
+    }
+}
+
+// Lit tubes laid on the picture where the mask `zone` is set: their glow
+// (the signs' own, bricks showing where it is strong), the glass in three
+// layers round a white-hot core, and a dark electrode at both ends of every
+// run.
+void PoseNeon(Toile* toile, const Masque& zone, const std::vector<Troncon>& troncons, Couleur t,
+              double tube) {
+    const int l = toile->largeur, h = toile->hauteur;
+    Toile masque(l, h);
+    cairo_set_source_rgb(masque.cr, 1, 1, 1);
+    cairo_set_line_width(masque.cr, tube);
+    cairo_set_line_join(masque.cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(masque.cr, CAIRO_LINE_CAP_ROUND);
+    for (const Troncon& r : troncons) {
+        TraceTroncon(masque.cr, r);
+        cairo_stroke(masque.cr);
+    }
+    cairo_surface_flush(masque.surface);
+    Masque m;
+    m.largeur = l;
+    m.hauteur = h;
+    m.v.resize(size_t(l) * h);
+    {
+        const unsigned char* src = cairo_image_surface_get_data(masque.surface);
+        const int ps = cairo_image_surface_get_stride(masque.surface);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < l; ++x)
+                m.v[size_t(y) * l + x] = src[size_t(y) * ps + x * 4 + 3] / 255.0f;
+    }
+    const std::vector<float> dehors = DistanceBord(m, false);
+    {
+        AccesPixels px(toile);
+        const Couleur c = Melange(t, Rvb(255, 150, 120), 0.12);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < l; ++x) {
+                const size_t i = size_t(y) * l + x;
+                if (zone.v[i] <= 0) continue;
+                double a = Halo(dehors[i]);
+                if (a < 0.07) a = a / 0.07 > SeuilTrame(x, y) ? 0.07 : 0.0;
+                if (a <= 0) continue;
+                a *= 1 - 0.8 * (1 - Brique(x, y)) * std::min(1.0, a / 0.2);
+                const Couleur avant = px.Lit(x, y);
+                px.Ecrit(x, y,
+                         {std::max(avant.r, c.r * a), std::max(avant.g, c.g * a),
+                          std::max(avant.b, c.b * a)});
+            }
+    }
+    cairo_t* cr = toile->cr;
+    cairo_save(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    const Couleur verre = Melange(t, {0, 0, 0}, 0.3), vif = Melange(t, {1, 1, 1}, 0.55);
+    const struct {
+        Couleur c;
+        double largeur;
+    } couches[] = {{verre, tube + 1.0},
+                   {t, tube - 0.8},
+                   {vif, tube * 0.5},
+                   {{1, 1, 1}, std::max(1.0, tube * 0.22)}};
+    for (const auto& couche : couches) {
+        cairo_set_source_rgb(cr, couche.c.r, couche.c.g, couche.c.b);
+        cairo_set_line_width(cr, couche.largeur);
+        for (const Troncon& r : troncons) {
+            TraceTroncon(cr, r);
+            cairo_stroke(cr);
+        }
+    }
+    const Couleur electrode = Melange(t, {0.1, 0.08, 0.12}, 0.7);
+    cairo_set_source_rgb(cr, electrode.r, electrode.g, electrode.b);
+    cairo_set_line_width(cr, tube);
+    for (const Troncon& r : troncons)
+        for (int bout = 0; bout < 2 && r.size() > 1; ++bout) {
+            const auto& p = bout ? r.back() : r.front();
+            const auto& q = bout ? r[r.size() - 2] : r[1];
+            const double lq = std::max(1e-6, std::hypot(q[0] - p[0], q[1] - p[1]));
+            cairo_move_to(cr, p[0], p[1]);
+            cairo_line_to(cr, p[0] + (q[0] - p[0]) / lq * 2.5, p[1] + (q[1] - p[1]) / lq * 2.5);
+            cairo_stroke(cr);
+        }
+    cairo_restore(cr);
+    cairo_new_path(cr);
+}
+
+// A cable hanging from (x0, y0) to (x1, y1), sagging by creux: dark rubber
+// with a thin sheen along its upper side.
+void Cable(cairo_t* cr, double x0, double y0, double x1, double y1, double creux) {
+    for (int k = 0; k < 2; ++k) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, x0, y0 - 0.6 * k);
+        cairo_curve_to(cr, x0, y0 + creux, x1, y1 - creux * 0.2, x1, y1 - 0.6 * k);
+        cairo_set_source_rgba(cr, k ? 0.55 : 0.09, k ? 0.5 : 0.06, k ? 0.7 : 0.13, k ? 0.55 : 1);
+        cairo_set_line_width(cr, k ? 0.8 : 2.2);
+        cairo_stroke(cr);
+    }
+}
+
+void DecorEcran(Toile* toile) {
+    const int l = toile->largeur, h = toile->hauteur;
+    cairo_t* cr = toile->cr;
+    // Where the furniture may show: the screen's opening, clear of the box
+    // where the heading and the names stack.
+    CheminEcran(cr);
+    Masque zone = MasqueDuChemin(cr, l, h);
+    cairo_new_path(cr);
+    for (int y = 52; y <= 344; ++y)
+        for (int x = 107; x <= 533; ++x) zone.v[size_t(y) * l + x] = 0;
+    cairo_save(cr);
+    CheminEcran(cr);
+    cairo_clip(cr);
+    cairo_rectangle(cr, 0, 0, l, h);
+    cairo_rectangle(cr, 533, 52, -426, 292);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(cr);
+    // The cables first, behind the tubes: from each piece down to a small
+    // transformer in the screen's lower corners.
+    Cable(cr, 86, 104, 90, 334, 40);
+    Cable(cr, 82, 232, 80, 334, 20);
+    Cable(cr, 556, 268, 552, 334, 14);
+    Cable(cr, 560, 92, 566, 120, 8);
+    for (int i = 0; i < 2; ++i) {
+        const double x = i ? 538 : 70;
+        CheminArrondi(cr, x, 332, 32, 14, 2);
+        cairo_set_source_rgb(cr, 0.1, 0.07, 0.15);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgba(cr, 0.6, 0.55, 0.8, 0.7);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+        cairo_arc(cr, x + (i ? 6 : 26), 339, 1.6, 0, 2 * M_PI);
+        cairo_set_source_rgb(cr, palette::kAmbre.r, palette::kAmbre.g, palette::kAmbre.b);
+        cairo_fill(cr);
+    }
+    // On the left, a heart in magenta over an amber bolt; on the right, the
+    // group's name in cyan capitals stacked down the side, a sign of its own.
+    std::vector<Troncon> coeur(1), eclair(1), orbo;
+    for (int k = 0; k <= 60; ++k) {
+        const double a = 0.12 + k * (2 * M_PI - 0.24) / 60;
+        const double s = std::sin(a);
+        coeur[0].push_back(
+            {86 + 0.95 * 16 * s * s * s, 84 - 0.95 * (13 * std::cos(a) - 5 * std::cos(2 * a) -
+                                                      2 * std::cos(3 * a) - std::cos(4 * a))});
+    }
+    eclair[0] = {{92, 140}, {76, 178}, {90, 180}, {74, 224}};
+    // Under them, a four-pointed star on either side, cyan on the left and
+    // amber on the right, each a single closed run.
+    std::vector<Troncon> etoiles[2] = {std::vector<Troncon>(1), std::vector<Troncon>(1)};
+    for (int i = 0; i < 2; ++i)
+        for (int k = 0; k <= 8; ++k) {
+            const double a = k * M_PI / 4 - M_PI / 2, r = k % 2 ? 4.5 : 12;
+            etoiles[i][0].push_back(
+                {(i ? 556 : 86) + r * std::cos(a), (i ? 284 : 276) + r * std::sin(a)});
+        }
+    const char* nom = "ORBO";
+    for (int i = 0; i < 4; ++i) {
+        const double hl = 22, lx = LargeurLettre(nom[i]) * hl;
+        TronconsLettre(nom[i], 556 - lx / 2, 104 + i * 38, hl, &orbo);
+    }
+    cairo_restore(cr);
+    PoseNeon(toile, zone, coeur, palette::kMagenta, 4.5);
+    PoseNeon(toile, zone, eclair, palette::kAmbre, 4.5);
+    PoseNeon(toile, zone, orbo, palette::kCyan, 4.5);
+    PoseNeon(toile, zone, etoiles[0], palette::kCyan, 3.5);
+    PoseNeon(toile, zone, etoiles[1], palette::kAmbre, 3.5);
+}
+
+// Two tubes standing on the wall either side of the set, magenta on the
+// left, cyan on the right, each held by three clips.
+void TubesMur(Toile* toile) {
+    const int l = toile->largeur, h = toile->hauteur;
+    Masque zone;
+    zone.largeur = l;
+    zone.hauteur = h;
+    zone.v.assign(size_t(l) * h, 1.0f);
+    for (int i = 0; i < 2; ++i) {
+        const double x = i ? 627 : 13;
+        std::vector<Troncon> tube{{{x, 24}, {x, 424}}};
+        PoseNeon(toile, zone, tube, i ? palette::kCyan : palette::kMagenta, 5);
+        for (int k = 0; k < 3; ++k) {
+            cairo_rectangle(toile->cr, x - 4, 80 + k * 140, 8, 2.4);
+            cairo_set_source_rgb(toile->cr, 0.6, 0.6, 0.66);
+            cairo_fill(toile->cr);
+        }
+    }
 }
 
 // A greeted name as a neon sign on the television's dark screen.

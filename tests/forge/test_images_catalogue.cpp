@@ -334,6 +334,20 @@ TEST(ImagesCatalogue, GreetingsStackInsideTheTelevisionScreen) {
     EXPECT_EQ(cles, 0) << "an empty band of screen under the names";
     for (int t = 0; t < 3; ++t)
         EXPECT_GE(teintes[t], 200) << "neon colour " << t << " off the shelf";
+    // Beside the names, the screen's margins carry lit tubes of their own,
+    // in the same three colours, at 60 pixels or more of each.
+    int bords[3] = {0, 0, 0};
+    for (int j = 40; j < 340; ++j)
+        for (int k = 64; k < 576; ++k) {
+            if (k == 100) k = 540;
+            const forge_test::Rvb8 c = forge_test::Pixel(tv, k, j);
+            if (std::max({c.r, c.g, c.b}) < 200) continue;
+            bords[0] += c.r > c.g + 60 && c.b > c.g + 60;
+            bords[1] += c.r > c.b + 80 && c.g > c.b + 40;
+            bords[2] += c.b > c.r + 60 && c.g > c.r + 40;
+        }
+    for (int t = 0; t < 3; ++t)
+        EXPECT_GE(bords[t], 60) << "no lit tube of colour " << t << " beside the names";
 }
 
 TEST(ImagesCatalogue, AnimationFramesAllDifferAndLoop) {

@@ -200,6 +200,15 @@ TEST(ImagesDessins, TitleLogoAndLettersFillTheirBoxes) {
     }
 }
 
+namespace {
+
+// The sum of a pixel's three channels.
+int Luminance(forge_test::Rvb8 p) {
+    return p.r + p.g + p.b;
+}
+
+}  // namespace
+
 TEST(ImagesDessins, ScrollTextEntersFromTheRightAndCrawlFromTheBottom) {
     const forge::ImageForgee& texte = Image("ScrollText");
     const Boite b = Encre(texte);
@@ -220,8 +229,16 @@ TEST(ImagesDessins, ScrollTextEntersFromTheRightAndCrawlFromTheBottom) {
     // of those they show whole, and in runs 4 samples wide on average, not
     // slivers. Yet a word space stays near twice the gap between letters:
     // in a line's middle row the widest gap is under 3.2 times the median.
+    // The letters stay lit through the screen's tinted rows: in those middle
+    // rows the ink is a bright core (a third of it at least of luminance 170
+    // or more) inside a near-black outline (the ink next to the key, under
+    // 40). And each line leans back on its plane: summed over the lines, the
+    // ink spans 3 rows under their tops at least 5 % narrower than 4 rows
+    // over their feet.
     std::vector<int> corps;
     int accents = 0, ecartAccent = 0, finAccent = -1, entieres = 0, serrees = 0, largeur = 0;
+    int encreMilieu = 0, coeur = 0, bords = 0, bordsSombres = 0;
+    long sommets = 0, pieds = 0;
     double ecartMots = 0;
     const auto encreEn = [&](int y) {
         for (int x = 0; x < crawl.largeur; ++x)
@@ -236,7 +253,7 @@ TEST(ImagesDessins, ScrollTextEntersFromTheRightAndCrawlFromTheBottom) {
             finAccent = -1;
         }
         if (encre || debut < 0) continue;
-        const int hauteur = y - debut, milieu = (debut + y) / 2;
+        const int hauteur = y - debut, milieu = (debut + y) / 2, debutLigne = debut;
         debut = -1;
         // The accents lifted over a heading's capitals are not a line.
         int suite = y;
@@ -246,8 +263,25 @@ TEST(ImagesDessins, ScrollTextEntersFromTheRightAndCrawlFromTheBottom) {
         const bool surTitre = suite - y <= 2 && fin - suite > 60;
         if (hauteur >= 16 && hauteur <= 60 && !surTitre) {
             corps.push_back(hauteur);
+            const auto etendue = [&](int r) {
+                const uint8_t* ligne = &crawl.forme[size_t(r) * crawl.largeur];
+                int x0 = crawl.largeur, x1 = -1;
+                for (int x = 0; x < crawl.largeur; ++x)
+                    if (ligne[x]) x0 = std::min(x0, x), x1 = x;
+                return x1 >= x0 ? x1 - x0 + 1 : 0;
+            };
+            sommets += etendue(debutLigne + 3);
+            pieds += etendue(y - 4);
             const uint8_t* ligne = &crawl.forme[size_t(milieu) * crawl.largeur];
-            for (int x = 0; x < crawl.largeur; ++x) entieres += ligne[x] && (!x || !ligne[x - 1]);
+            for (int x = 0; x < crawl.largeur; ++x) {
+                entieres += ligne[x] && (!x || !ligne[x - 1]);
+                if (!ligne[x]) continue;
+                const int lum = Luminance(Pixel(crawl, x, milieu));
+                ++encreMilieu;
+                coeur += lum >= 3 * 170;
+                if ((x && !ligne[x - 1]) || (x + 1 < crawl.largeur && !ligne[x + 1]))
+                    ++bords, bordsSombres += lum < 3 * 40;
+            }
             std::vector<int> trous;
             for (int x = 1, bord = -1; x < crawl.largeur; ++x) {
                 if (!ligne[x] && ligne[x - 1]) bord = x;
@@ -275,6 +309,9 @@ TEST(ImagesDessins, ScrollTextEntersFromTheRightAndCrawlFromTheBottom) {
     EXPECT_GE(serrees * 20, entieres * 19) << "letters run together on the far rows";
     EXPECT_GE(largeur, 4 * serrees) << "stems break into slivers on the far rows";
     EXPECT_LE(ecartMots, 3.2) << "the words fall apart";
+    EXPECT_GE(coeur * 3, encreMilieu) << "the letters' cores are dull";
+    EXPECT_LE(sommets * 100, pieds * 95) << "the body lines do not lean back as they recede";
+    EXPECT_GE(bordsSombres * 10, bords * 9) << "the letters' outline is not dark";
 }
 
 TEST(ImagesDessins, AnimationLoopsWithoutAJump) {
@@ -545,6 +582,14 @@ TEST(ImagesDessins, CrawlRestsOnItsFarewellOverAPlanetWhoseRingPassesBehindIt) {
                 lumiere[k] += c.r + c.g + c.b;
             }
     EXPECT_GT(lumiere[1], 3 * lumiere[0]) << "no night side";
+    // One light: the night side stays dark out to its limb, no second glow
+    // along the disc's left edge.
+    int nuitClaire = 0;
+    for (int y = int(p.y - p.rayon / 4); y < p.y + p.rayon / 4; ++y)
+        for (int x = int(p.x - p.rayon); x < p.x - 0.65 * p.rayon; ++x)
+            if (std::hypot(x + 0.5 - p.x, y + 0.5 - p.y) <= p.rayon - 1.5)
+                nuitClaire += Luminance(Pixel(sans, x, y)) >= 3 * 32;
+    EXPECT_EQ(nuitClaire, 0) << "the night side lights up towards its limb";
 }
 
 TEST(ImagesDessins, RoomPosterHangsInTheColumnBetweenTheSetsWithItsLetteringOnIt) {
@@ -644,14 +689,6 @@ TEST(ImagesDessins, RoomPosterHangsInTheColumnBetweenTheSetsWithItsLetteringOnIt
             EXPECT_GT(d, 40) << "sets " << i << " and " << j << " stand on the same support";
         }
 }
-
-namespace {
-
-int Luminance(forge_test::Rvb8 p) {
-    return p.r + p.g + p.b;
-}
-
-}  // namespace
 
 TEST(ImagesDessins, GreetedNamesGlowRoundTheirLettersOnAScreenThatStaysDark) {
     // The tubes (the brightest pixels) light the screen 4 to 7 pixels round
