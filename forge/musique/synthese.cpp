@@ -508,17 +508,32 @@ InstrumentXM Arpege(bool sourd) {
     in.nom = sourd ? "arpege sourd" : "arpege";
     const int longueur = LongueurBoucle(kCyclesArpege, kToneAigu);
     std::vector<Partiel> partiels;
-    // A narrow pulse that mellows into a rounder tone.
-    for (int h = 1; h <= (sourd ? 16 : 24); ++h) {
-        const double impulsion = std::fabs(std::sin(kPi * h * 0.25)) / h;
-        const double rond = impulsion * std::exp(-(h - 1) / (sourd ? 0.8 : 5.0));
-        partiels.push_back({kCyclesArpege * h,
-                            sourd ? impulsion * std::exp(-(h - 1) / 1.5) : impulsion, rond, 0.0});
+    if (sourd) {
+        // A narrow pulse that mellows into a dull, round tone.
+        for (int h = 1; h <= 16; ++h) {
+            const double impulsion = std::fabs(std::sin(kPi * h * 0.25)) / h;
+            partiels.push_back({kCyclesArpege * h, impulsion * std::exp(-(h - 1) / 1.5),
+                                impulsion * std::exp(-(h - 1) / 0.8), 0.0});
+        }
+    } else {
+        // The same pulse, bright and plucked: a lift round 3 kHz where the
+        // ear is keenest, the top held open in the loop, struck brighter
+        // still and driven into a soft clip, so a short note cuts through
+        // the band without a louder peak.
+        for (int h = 1; h <= 20; ++h) {
+            const double impulsion = std::fabs(std::sin(kPi * h * 0.25)) / h;
+            const double f = h * kToneAigu;
+            const double presence = 1.0 + 2.5 * std::exp(-std::pow((f - 3000.0) / 1500.0, 2.0));
+            partiels.push_back({kCyclesArpege * h, 1.5 * impulsion * presence,
+                                impulsion * presence * std::exp(-(h - 1) / 20.0), 0.0});
+        }
     }
     const int blocs = 60;
-    in.echantillon = Normalise(RendAdditif(longueur, blocs, 0.05, partiels), kReserve);
+    const std::vector<double> rendu = RendAdditif(longueur, blocs, sourd ? 0.05 : 0.04, partiels);
+    in.echantillon = Normalise(sourd ? rendu : Sature(rendu, 4.0), kReserve);
     Boucle(&in, longueur, blocs);
-    in.enveloppe = {{0, 64}, {5, 34}, {14, 14}, {30, 0}};
+    in.enveloppe = sourd ? std::vector<PointEnveloppe>{{0, 64}, {5, 34}, {14, 14}, {30, 0}}
+                         : std::vector<PointEnveloppe>{{0, 64}, {2, 40}, {8, 16}, {20, 5}, {32, 0}};
     in.fondu = 3000;
     in.volume = 28;
     in.panoramique = 20;

@@ -278,6 +278,8 @@ TEST(MusiqueEcoute, EveryVoiceHasItsAttackAndItsBodyAndJoinsItsLoop) {
         {"lead's filter open", kSolo, 58, 0.66, 0.05, 4000, 8000, -12, 0},
         // The echo answers in its own, closed colour: no top.
         {"echo's closed top", kEcho, 58, 0.4, 0.4, 2000, 8000, -200, -20},
+        // The arpeggio's pluck bites where the ear is keenest.
+        {"arpeggio's bite", kArpege, 70, 0.0, 0.1, 2000, 5000, -9, 0},
         // The bass growls over its round body: A-2 reaches past 2 kHz.
         {"bass's edge", kBasse, 34, 0.3, 0.4, 2000, 6000, -33, 0},
         // The pad's brightness sweeps within its loop: closed at its start,
