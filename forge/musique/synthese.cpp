@@ -282,7 +282,7 @@ bool Percussions(std::vector<InstrumentXM>* instruments, std::string* erreur) {
     // The closed hat a shade under the other drums: its accents, panned out
     // on the right, fall with the lead's notes and the kick's body in the
     // reprise's loudest moments.
-    for (int16_t& v : charleston.echantillon) v = int16_t(std::lround(v * 0.9));
+    for (int16_t& v : charleston.echantillon) v = int16_t(std::lround(v * 0.92));
     caisse.volume = 64;
     // Panned far out, a hat rings louder in its ear: its volume is held back.
     charleston.volume = 56;
@@ -638,16 +638,20 @@ InstrumentXM Bip() {
 }
 
 // The projector's rattle: a film frame's clack 24 times a second, each a
-// burst of noise in a band round 2.5 kHz, over a faint hiss; half a second
-// loops (its ends are between two clacks, where only the hiss sounds).
+// burst of noise in a band round 2.5 kHz, over a faint hiss and the motor's
+// low hum (55 Hz, on A, with its second and third harmonics) that wavers six
+// times a second and throbs with the shutter, the worn machine's flutter. A
+// second loops: its ends are between two clacks, where only the hiss and the
+// hum sound, and the hum and its waver turn whole cycles in it.
 InstrumentXM Projecteur() {
     InstrumentXM in;
     in.nom = "projecteur";
-    const int n = kFrequenceRendu / 2, periode = kFrequenceRendu / 24;
+    const int n = kFrequenceRendu, periode = kFrequenceRendu / 24;
     std::vector<double> s(static_cast<size_t>(n));
     uint32_t etat = 0x50524F4A;
     double bas = 0.0, bande = 0.0;
     const double f = 2.0 * std::sin(kPi * 2500.0 / kFrequenceRendu);
+    double crete = 0.0;
     for (int i = 0; i < n; ++i) {
         const double haut = Bruit(&etat) - bas - 0.5 * bande;
         bande += f * haut;
@@ -656,6 +660,16 @@ InstrumentXM Projecteur() {
         const double clac =
             std::exp(-j / (0.004 * kFrequenceRendu)) * ((i / periode) % 2 ? 0.7 : 1.0);
         s[size_t(i)] = bande * (0.12 + clac);
+        crete = std::max(crete, std::fabs(s[size_t(i)]));
+    }
+    for (int i = 0; i < n; ++i) {
+        const double t = double(i) / kFrequenceRendu;
+        // The waver: the motor's speed swings by about a fifth of a semitone.
+        const double theta = 2.0 * kPi * 55.0 * t + 0.12 * std::sin(2.0 * kPi * 6.0 * t);
+        const double obturateur = 0.8 + 0.2 * std::cos(2.0 * kPi * 24.0 * t);
+        s[size_t(i)] += 0.3 * crete * obturateur *
+                        (std::sin(theta) + 0.5 * std::sin(2.0 * theta + 0.4) +
+                         0.25 * std::sin(3.0 * theta + 1.1));
     }
     in.echantillon = Normalise(s, kReserve * 0.8);
     in.boucleDebut = 0;

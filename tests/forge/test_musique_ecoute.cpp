@@ -280,6 +280,8 @@ TEST(MusiqueEcoute, EveryVoiceHasItsAttackAndItsBodyAndJoinsItsLoop) {
         {"echo's closed top", kEcho, 58, 0.4, 0.4, 2000, 8000, -200, -20},
         // The arpeggio's pluck bites where the ear is keenest.
         {"arpeggio's bite", kArpege, 70, 0.0, 0.1, 2000, 5000, -9, 0},
+        // The projector hums low under its rattle, the motor on A.
+        {"projector's hum", kProjecteur, kNoteDo4, 0.1, 0.5, 40, 200, -12, 0},
         // The bass growls over its round body: A-2 reaches past 2 kHz.
         {"bass's edge", kBasse, 34, 0.3, 0.4, 2000, 6000, -33, 0},
         // The pad's brightness sweeps within its loop: closed at its start,
@@ -451,8 +453,7 @@ TEST(MusiqueEcoute, TheLeadIsInFrontOfEveryLayerFromTheBubblesOn) {
 
 TEST(MusiqueEcoute, TheStemsKeepTheGrooveTheSwingAndTheLayersTheScoreAsksFor) {
     const Pistes& c = PistesProduction();
-    const size_t grosse = NumeroCouche("kick"), charleston = NumeroCouche("hats"),
-                 basse = NumeroCouche("bass");
+    const size_t grosse = NumeroCouche("kick"), charleston = NumeroCouche("hats");
     // The hi-hats are heard in every grooved section, and the tempo the kick
     // beats (the median of its strokes a beat apart) keeps within 2 BPM from
     // the logo to the crawl; the reprise is not slower than the climb.
@@ -512,11 +513,13 @@ TEST(MusiqueEcoute, TheStemsKeepTheGrooveTheSwingAndTheLayersTheScoreAsksFor) {
         combinaisons.insert(jeu);
     }
     EXPECT_GE(combinaisons.size(), 5u);
-    // A lighter low end: at most 60 % of the energy under 300 Hz, the bass
-    // under the kick's body rather than on it.
+    // A lighter low end: at most 60 % of the energy under 300 Hz. The
+    // kick's skin thumps on the floor: a fifth or more of its energy from 20
+    // to 250 Hz lies under 60 Hz.
     EXPECT_LE(EnergieBande(r.stereo, 0, 300), 10 * std::log10(0.6));
-    EXPECT_GE(FrequenceMediane(c.seules[grosse].stereo, 20, 250),
-              1.25 * FrequenceMediane(c.seules[basse].stereo, 20, 250));
+    EXPECT_GE(EnergieBande(c.seules[grosse].stereo, 20, 60) -
+                  EnergieBande(c.seules[grosse].stereo, 20, 250),
+              10 * std::log10(0.2));
 }
 
 TEST(MusiqueEcoute, LibmikmodPlaysTheWholeModuleToItsEnd) {
