@@ -255,7 +255,9 @@ bool Percussion(const char* nom, int programme, int touche, double duree, double
     return true;
 }
 
-// The drums: the electronic kit's kick (a click over a short body), the
+// The drums: the electronic kit's kick (a click over a deep body: a skin
+// whose pitch drops from 160 to 55 Hz within a few hundredths of a second and
+// rings for about a tenth, so the floor thumps under the bass), the
 // standard kit's snare (shell and wires, a natural tail), the drum machine
 // kit's closed and open hi-hats (bright, left clean: driven, their noise
 // turns to grit; the open one rings long enough to wash over an off-beat),
@@ -263,7 +265,8 @@ bool Percussion(const char* nom, int programme, int touche, double duree, double
 // brighter one, whose wash opens the top of the full band.
 bool Percussions(std::vector<InstrumentXM>* instruments, std::string* erreur) {
     InstrumentXM grosse, caisse, charleston, ouvert, cymbale, tom, clap, ride;
-    if (!Percussion("grosse caisse", 24, 36, 0.45, 0.15, 4.0, &grosse, erreur, 1.1, 0.55, 90.0) ||
+    if (!Percussion("grosse caisse", 24, 36, 0.45, 0.15, 3.5, &grosse, erreur, 1.1, 0.8, 55.0, 0,
+                    160.0, 0.12) ||
         !Percussion("caisse claire", 0, 38, 0.47, 0.08, 3.0, &caisse, erreur, 0, 0.4, 190.0, 0,
                     240.0, 0.04, 0.35, 0.008) ||
         // The closed hat's top lifted hard and driven a little more: its
@@ -276,6 +279,10 @@ bool Percussions(std::vector<InstrumentXM>* instruments, std::string* erreur) {
         !Percussion("ride", 0, 59, 1.4, 0.9, 1.0, &ride, erreur, 0, 0, 0, 0.4))
         return false;
     grosse.volume = 64;
+    // The closed hat a shade under the other drums: its accents, panned out
+    // on the right, fall with the lead's notes and the kick's body in the
+    // reprise's loudest moments.
+    for (int16_t& v : charleston.echantillon) v = int16_t(std::lround(v * 0.92));
     caisse.volume = 64;
     // Panned far out, a hat rings louder in its ear: its volume is held back.
     charleston.volume = 56;
@@ -411,44 +418,48 @@ InstrumentXM Nappe(const char* nom, uint8_t panoramique, double graine, double b
     return in;
 }
 
-// The lead's tone; `sombre` closes its top down, as a low-pass filter
-// would, for the echo that sits behind it.
+// The lead's tone: two oscillators, a chorus of three sawtooths a few cents
+// apart and two pulses further out whose widths swing once per loop, so the
+// stack beats and shimmers like a pair of analogue oscillators detuned.
+// `sombre` runs it through a closed low pass with no strike, for the echo:
+// the same line answered in a softer, rounder colour.
 std::vector<double> RendSolo(bool sombre) {
     const int longueur = LongueurBoucle(kCyclesSolo, kToneAigu);
-    // A pulse whose width swings once per loop (about 2.6 Hz) over a little
-    // sawtooth, in three voices slightly apart whose swings are a third of a
-    // turn apart: reedy and moving, never static. Two plain sawtooths a few
-    // cents either side thicken it, as a second oscillator detuned.
-    std::vector<Voix> voix;
-    for (int v = 0; v < 3; ++v)
-        voix.push_back({kCyclesSolo - 1 + v, v == 1 ? 1.0 : 0.55, 0.3, 1.0, 0.32, v / 3.0});
-    voix.push_back({kCyclesSolo - 3, 0.3, 1.0, 0.0, 0.0, 0.21});
-    voix.push_back({kCyclesSolo + 3, 0.3, 1.0, 0.0, 0.0, 0.64});
+    std::vector<Voix> voix = {
+        {kCyclesSolo, 1.0, 1.0, 0.0, 0.0, 0.0},       {kCyclesSolo - 1, 0.75, 1.0, 0.0, 0.0, 0.37},
+        {kCyclesSolo + 1, 0.75, 1.0, 0.0, 0.0, 0.71}, {kCyclesSolo - 3, 0.55, 0.0, 1.0, 0.3, 0.13},
+        {kCyclesSolo + 3, 0.55, 0.0, 1.0, 0.3, 0.58},
+    };
+    const int harmoniques = 22;  // to 11.5 kHz on C-5, under Nyquist on the reprise's B-5
     if (sombre)
-        return RendVoix(longueur, 1, 0.06, 0.5, 20, voix,
-                        [](int h, int) { return std::exp(-(h - 1) / 2.5); });
-    // The lead's signature: a resonant low-pass, as on a small analogue
-    // monosynth, whose cutoff swings once per loop between 1.4 and 4.2 kHz on
-    // a raised cosine (the loop ends where it starts). Every note strikes it
-    // wide open, its resonance squealing, and it snaps shut within a tenth of
-    // a second, a little acid "yow"; held notes then wah with the swing. A
-    // formant lifts 2 to 4 kHz so the lead cuts through the pad and the
-    // arpeggio; brighter still at the attack.
-    const double qualite = 2.5;  // the resonance's lift at the cutoff
+        // A two-pole low pass at 1.1 kHz, its top gone: a soft, hollow reply.
+        return RendVoix(longueur, 1, 0.06, 0.0, harmoniques, voix, [](int h, int) {
+            const double r = h * kToneAigu / 1100.0;
+            return 1.0 / (1.0 + r * r);
+        });
+    // Open and bright: a gentle low pass whose cutoff swings once per loop
+    // between 3.5 and 8 kHz on a raised cosine (the loop ends where it
+    // starts), struck wide open on every note and settling onto the swing
+    // within a tenth of a second; a presence lift round 3 kHz carries the
+    // line over the pad and the arpeggio.
+    const double qualite = 1.3;
     const int debutBoucle = longueur;
-    return RendVoix(longueur, 1, 0.06, 0.5, 20, voix, [=](int h, int i) {
+    return RendVoix(longueur, 1, 0.05, 0.3, harmoniques, voix, [=](int h, int i) {
         const int j = i % longueur;
         const double x = 0.5 - 0.5 * std::cos(2.0 * kPi * j / longueur);
-        double coupure = 1400.0 * std::pow(4200.0 / 1400.0, x);
-        // The strike: the cutoff starts three octaves up and falls back onto
-        // the swing, reaching it exactly where the loop starts.
+        double coupure = 3500.0 * std::pow(8000.0 / 3500.0, x);
         if (i < debutBoucle)
             coupure *= std::pow(
-                8.0, std::exp(-i / (0.035 * kFrequenceRendu)) * (1.0 - double(i) / debutBoucle));
+                3.0, std::exp(-i / (0.03 * kFrequenceRendu)) * (1.0 - double(i) / debutBoucle));
         const double f = h * kToneAigu, r = f / coupure;
         const double filtre =
             1.0 / std::sqrt((1.0 - r * r) * (1.0 - r * r) + r * r / (qualite * qualite));
-        return (1.0 + 1.0 * std::exp(-std::pow((f - 2900.0) / 1100.0, 2.0))) * filtre;
+        const double air = 1.0 + 1.2 * std::tanh(std::max(0.0, f - 1500.0) / 3000.0);
+        // The fundamental and the octave thinned: the line's weight is in its
+        // edge, over the bass and the pad, not in the low body where the
+        // band's peaks pile up.
+        const double mince = h == 1 ? 0.5 : h == 2 ? 0.8 : 1.0;
+        return (1.0 + 0.5 * std::exp(-std::pow((f - 3000.0) / 1200.0, 2.0))) * air * mince * filtre;
     });
 }
 
@@ -457,28 +468,34 @@ InstrumentXM Solo() {
     in.nom = "solo";
     // Driven a little into a soft clip: the lead stands in front without
     // raising its peak, at full scale over the band held back; a shade under
-    // it, as its resonant strike lines up with the hats' peaks in xmp.
-    in.echantillon = Normalise(Sature(RendSolo(false), 2.6), 0.93 * kReserveSolo);
+    // it, as its bright attack lines up with the hats' peaks in xmp.
+    in.echantillon = Normalise(Sature(RendSolo(false), 3.6), 0.93 * kReserveSolo);
     Boucle(&in, LongueurBoucle(kCyclesSolo, kToneAigu), 1);
-    in.enveloppe = {{0, 0}, {2, 64}, {10, 56}, {40, 52}};
+    // Opens at once to its held level, with no swell over it: the attack's
+    // brightness is in the sample, and a louder strike would pile on the
+    // kick and the snare where the line starts with them.
+    in.enveloppe = {{0, 0}, {2, 54}, {10, 53}, {40, 52}};
     in.pointTenu = 3;
     in.fondu = 1800;
     in.volume = 64;
     in.panoramique = 128;
-    // A singer's vibrato that blooms on held notes: sine, reaching full depth
-    // after 36 ticks, about 5 Hz.
+    // A slow vibrato that waits for the attack to pass, then blooms on held
+    // notes: sine, reaching full depth after 48 ticks (about a second), about
+    // 4 Hz.
     in.vibratoForme = 0;
-    in.vibratoMontee = 36;
-    in.vibratoProfondeur = 3;
-    in.vibratoVitesse = 26;
+    in.vibratoMontee = 48;
+    in.vibratoProfondeur = 4;
+    in.vibratoVitesse = 20;
     return in;
 }
 
 InstrumentXM Echo() {
     InstrumentXM in = Solo();
     in.nom = "echo";
-    // The same tone with its top closed down: the repeat sits behind the lead.
+    // Its own colour: the lead's oscillators through a closed filter, swelling
+    // in rather than struck, so the answer sits behind the line.
     in.echantillon = Normalise(Sature(RendSolo(true), 1.8), 0.7 * kNiveauMix);
+    in.enveloppe = {{0, 0}, {5, 64}, {20, 56}, {40, 52}};
     in.volume = 20;
     in.panoramique = 252;
     return in;
@@ -491,17 +508,32 @@ InstrumentXM Arpege(bool sourd) {
     in.nom = sourd ? "arpege sourd" : "arpege";
     const int longueur = LongueurBoucle(kCyclesArpege, kToneAigu);
     std::vector<Partiel> partiels;
-    // A narrow pulse that mellows into a rounder tone.
-    for (int h = 1; h <= (sourd ? 16 : 24); ++h) {
-        const double impulsion = std::fabs(std::sin(kPi * h * 0.25)) / h;
-        const double rond = impulsion * std::exp(-(h - 1) / (sourd ? 0.8 : 5.0));
-        partiels.push_back({kCyclesArpege * h,
-                            sourd ? impulsion * std::exp(-(h - 1) / 1.5) : impulsion, rond, 0.0});
+    if (sourd) {
+        // A narrow pulse that mellows into a dull, round tone.
+        for (int h = 1; h <= 16; ++h) {
+            const double impulsion = std::fabs(std::sin(kPi * h * 0.25)) / h;
+            partiels.push_back({kCyclesArpege * h, impulsion * std::exp(-(h - 1) / 1.5),
+                                impulsion * std::exp(-(h - 1) / 0.8), 0.0});
+        }
+    } else {
+        // The same pulse, bright and plucked: a lift round 3 kHz where the
+        // ear is keenest, the top held open in the loop, struck brighter
+        // still and driven into a soft clip, so a short note cuts through
+        // the band without a louder peak.
+        for (int h = 1; h <= 20; ++h) {
+            const double impulsion = std::fabs(std::sin(kPi * h * 0.25)) / h;
+            const double f = h * kToneAigu;
+            const double presence = 1.0 + 2.5 * std::exp(-std::pow((f - 3000.0) / 1500.0, 2.0));
+            partiels.push_back({kCyclesArpege * h, 1.5 * impulsion * presence,
+                                impulsion * presence * std::exp(-(h - 1) / 20.0), 0.0});
+        }
     }
     const int blocs = 60;
-    in.echantillon = Normalise(RendAdditif(longueur, blocs, 0.05, partiels), kReserve);
+    const std::vector<double> rendu = RendAdditif(longueur, blocs, sourd ? 0.05 : 0.04, partiels);
+    in.echantillon = Normalise(sourd ? rendu : Sature(rendu, 4.0), kReserve);
     Boucle(&in, longueur, blocs);
-    in.enveloppe = {{0, 64}, {5, 34}, {14, 14}, {30, 0}};
+    in.enveloppe = sourd ? std::vector<PointEnveloppe>{{0, 64}, {5, 34}, {14, 14}, {30, 0}}
+                         : std::vector<PointEnveloppe>{{0, 64}, {2, 40}, {8, 16}, {20, 5}, {32, 0}};
     in.fondu = 3000;
     in.volume = 28;
     in.panoramique = 20;
@@ -606,16 +638,20 @@ InstrumentXM Bip() {
 }
 
 // The projector's rattle: a film frame's clack 24 times a second, each a
-// burst of noise in a band round 2.5 kHz, over a faint hiss; half a second
-// loops (its ends are between two clacks, where only the hiss sounds).
+// burst of noise in a band round 2.5 kHz, over a faint hiss and the motor's
+// low hum (55 Hz, on A, with its second and third harmonics) that wavers six
+// times a second and throbs with the shutter, the worn machine's flutter. A
+// second loops: its ends are between two clacks, where only the hiss and the
+// hum sound, and the hum and its waver turn whole cycles in it.
 InstrumentXM Projecteur() {
     InstrumentXM in;
     in.nom = "projecteur";
-    const int n = kFrequenceRendu / 2, periode = kFrequenceRendu / 24;
+    const int n = kFrequenceRendu, periode = kFrequenceRendu / 24;
     std::vector<double> s(static_cast<size_t>(n));
     uint32_t etat = 0x50524F4A;
     double bas = 0.0, bande = 0.0;
     const double f = 2.0 * std::sin(kPi * 2500.0 / kFrequenceRendu);
+    double crete = 0.0;
     for (int i = 0; i < n; ++i) {
         const double haut = Bruit(&etat) - bas - 0.5 * bande;
         bande += f * haut;
@@ -624,6 +660,16 @@ InstrumentXM Projecteur() {
         const double clac =
             std::exp(-j / (0.004 * kFrequenceRendu)) * ((i / periode) % 2 ? 0.7 : 1.0);
         s[size_t(i)] = bande * (0.12 + clac);
+        crete = std::max(crete, std::fabs(s[size_t(i)]));
+    }
+    for (int i = 0; i < n; ++i) {
+        const double t = double(i) / kFrequenceRendu;
+        // The waver: the motor's speed swings by about a fifth of a semitone.
+        const double theta = 2.0 * kPi * 55.0 * t + 0.12 * std::sin(2.0 * kPi * 6.0 * t);
+        const double obturateur = 0.8 + 0.2 * std::cos(2.0 * kPi * 24.0 * t);
+        s[size_t(i)] += 0.3 * crete * obturateur *
+                        (std::sin(theta) + 0.5 * std::sin(2.0 * theta + 0.4) +
+                         0.25 * std::sin(3.0 * theta + 1.1));
     }
     in.echantillon = Normalise(s, kReserve * 0.8);
     in.boucleDebut = 0;

@@ -257,6 +257,8 @@ TEST(MusiqueEcoute, EveryVoiceHasItsAttackAndItsBodyAndJoinsItsLoop) {
         // The kick clicks: its first 5 ms carry the top.
         {"kick's click", kGrosseCaisse, kNoteDo4, 0.0, 0.005, 1000, 22050, -10, 0},
         {"kick's body", kGrosseCaisse, kNoteDo4, 0.01, 0.2, 30, 200, -1, 0},
+        // Its skin booms low, round 55 Hz: the floor thumps.
+        {"kick's weight", kGrosseCaisse, kNoteDo4, 0.01, 0.2, 40, 70, -4, 0},
         // The snare has a body, and its first 100 ms are no white noise.
         {"snare's shell", kCaisseClaire, kNoteDo4, 0.0, 0.04, 150, 400, -10, 0},
         {"snare's wires", kCaisseClaire, kNoteDo4, 0.06, 0.15, 1000, 8000, -8, 0},
@@ -270,10 +272,16 @@ TEST(MusiqueEcoute, EveryVoiceHasItsAttackAndItsBodyAndJoinsItsLoop) {
         {"ride's wash", kRide, kNoteDo4, 0.05, 0.5, 6000, 12000, -3, 0},
         // A-4 held on the lead: bright in its formant.
         {"lead's formant", kSolo, 58, 0.4, 0.4, 2000, 4500, -10, 0},
-        // Its resonant filter swings with the loop: shut where the loop
-        // starts (0.45 s on A-4), open half a loop on.
-        {"lead's filter shut", kSolo, 58, 0.43, 0.05, 4000, 8000, -200, -26},
-        {"lead's filter open", kSolo, 58, 0.66, 0.05, 4000, 8000, -22, 0},
+        // Its filter swings with the loop: at its lowest where the loop
+        // starts (0.45 s on A-4), open half a loop on; bright even shut.
+        {"lead's filter shut", kSolo, 58, 0.43, 0.05, 4000, 8000, -20, -12},
+        {"lead's filter open", kSolo, 58, 0.66, 0.05, 4000, 8000, -12, 0},
+        // The echo answers in its own, closed colour: no top.
+        {"echo's closed top", kEcho, 58, 0.4, 0.4, 2000, 8000, -200, -20},
+        // The arpeggio's pluck bites where the ear is keenest.
+        {"arpeggio's bite", kArpege, 70, 0.0, 0.1, 2000, 5000, -9, 0},
+        // The projector hums low under its rattle, the motor on A.
+        {"projector's hum", kProjecteur, kNoteDo4, 0.1, 0.5, 40, 200, -12, 0},
         // The bass growls over its round body: A-2 reaches past 2 kHz.
         {"bass's edge", kBasse, 34, 0.3, 0.4, 2000, 6000, -33, 0},
         // The pad's brightness sweeps within its loop: closed at its start,
@@ -445,8 +453,7 @@ TEST(MusiqueEcoute, TheLeadIsInFrontOfEveryLayerFromTheBubblesOn) {
 
 TEST(MusiqueEcoute, TheStemsKeepTheGrooveTheSwingAndTheLayersTheScoreAsksFor) {
     const Pistes& c = PistesProduction();
-    const size_t grosse = NumeroCouche("kick"), charleston = NumeroCouche("hats"),
-                 basse = NumeroCouche("bass");
+    const size_t grosse = NumeroCouche("kick"), charleston = NumeroCouche("hats");
     // The hi-hats are heard in every grooved section, and the tempo the kick
     // beats (the median of its strokes a beat apart) keeps within 2 BPM from
     // the logo to the crawl; the reprise is not slower than the climb.
@@ -506,11 +513,13 @@ TEST(MusiqueEcoute, TheStemsKeepTheGrooveTheSwingAndTheLayersTheScoreAsksFor) {
         combinaisons.insert(jeu);
     }
     EXPECT_GE(combinaisons.size(), 5u);
-    // A lighter low end: at most 60 % of the energy under 300 Hz, the bass
-    // under the kick's body rather than on it.
+    // A lighter low end: at most 60 % of the energy under 300 Hz. The
+    // kick's skin thumps on the floor: a fifth or more of its energy from 20
+    // to 250 Hz lies under 60 Hz.
     EXPECT_LE(EnergieBande(r.stereo, 0, 300), 10 * std::log10(0.6));
-    EXPECT_GE(FrequenceMediane(c.seules[grosse].stereo, 20, 250),
-              1.25 * FrequenceMediane(c.seules[basse].stereo, 20, 250));
+    EXPECT_GE(EnergieBande(c.seules[grosse].stereo, 20, 60) -
+                  EnergieBande(c.seules[grosse].stereo, 20, 250),
+              10 * std::log10(0.2));
 }
 
 TEST(MusiqueEcoute, LibmikmodPlaysTheWholeModuleToItsEnd) {
