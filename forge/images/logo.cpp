@@ -342,13 +342,18 @@ void DessinePresente(Recueil* recueil) {
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_pattern_destroy(haut);
     cairo_pop_group_to_source(cr);
-    cairo_pattern_t* fondu = cairo_pattern_create_linear(0, 0, 360, 0);
-    cairo_pattern_add_color_stop_rgba(fondu, 0.0, 0, 0, 0, 0.0);
-    cairo_pattern_add_color_stop_rgba(fondu, 0.3, 0, 0, 0, 0.75);
-    cairo_pattern_add_color_stop_rgba(fondu, 0.7, 0, 0, 0, 0.75);
+    // An oval fade that reaches nothing well inside the picture's edges.
+    cairo_save(cr);
+    cairo_translate(cr, 180, horizon);
+    cairo_scale(cr, 1.0, 30 / 160.0);
+    cairo_pattern_t* fondu = cairo_pattern_create_radial(0, 0, 0, 0, 0, 160);
+    cairo_pattern_add_color_stop_rgba(fondu, 0.0, 0, 0, 0, 0.75);
+    cairo_pattern_add_color_stop_rgba(fondu, 0.45, 0, 0, 0, 0.75);
+    cairo_pattern_add_color_stop_rgba(fondu, 0.8, 0, 0, 0, 0.25);
     cairo_pattern_add_color_stop_rgba(fondu, 1.0, 0, 0, 0, 0.0);
     cairo_mask(cr, fondu);
     cairo_pattern_destroy(fondu);
+    cairo_restore(cr);
     // The dark band at the horizon between the two sets of bars.
     cairo_set_source_rgba(cr, 0, 0, 0, 0.6);
     cairo_rectangle(cr, 0, horizon - 4, 360, 2);

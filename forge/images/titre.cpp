@@ -274,8 +274,13 @@ void OmbrePortee(const Toile& toile, ImageForgee* image, const ImageForgee& scen
                     couverture += encre(px, pied + 1 - hauteur) / (sx * sy);
                 }
             const double loin = double(y - pied) / (h - pied);
-            const double bord = std::min(1.0, std::min(x + 0.5, l - x - 0.5) / 10);
-            double a = couverture * 0.95 * (1 - 0.6 * std::pow(loin, 1.3)) * bord;
+            // Faded out before the picture's sides and bottom, so that no
+            // shadow ends on a straight cut.
+            const double cote = std::clamp(std::min(x + 0.5, l - x - 0.5) / 16, 0.0, 1.0);
+            const double bord = cote * cote * (3 - 2 * cote);
+            const double queue = std::clamp((h - 0.5 - y) / (0.7 * (h - pied)), 0.0, 1.0);
+            double a = couverture * 0.95 * (1 - 0.6 * std::pow(loin, 1.3)) * bord * queue * queue *
+                       (3 - 2 * queue);
             // Right under the foot the floor darkens where the letter
             // touches it, so that it stands on the floor even where its
             // shadow leans away quickly (toward the sides of the word).
@@ -283,10 +288,8 @@ void OmbrePortee(const Toile& toile, ImageForgee* image, const ImageForgee& scen
             for (int dx = -3; dx <= 3; ++dx)
                 contact =
                     std::max(contact, encre(x + dx + 0.5, pied + 0.5) * (1 - std::abs(dx) / 4.0));
-            a = std::max(a, 0.88 * contact * std::exp(-(y - pied - 1) / 2.6));
-            // The Z's floor differs between its two places: there its
-            // shadow keeps a crisp edge instead of a faded one.
-            if (a < (lettre == 'Z' ? 0.3 : 0.06)) continue;
+            a = std::max(a, 0.88 * contact * std::exp(-(y - pied - 1) / 2.6) * bord);
+            if (a < 0.03) continue;
             // The floor under it, as the stage shows it there (the Z's,
             // the darker of its two places).
             double fond[3] = {0, 0, 0};
@@ -582,16 +585,17 @@ constexpr int kRangsSecousse = 8;
 // go on as lines converging under the sun, and the road melts into the
 // horizon's haze. Each pixel averages the ramp's colours over the stretch
 // of the edge it stands for, so the far rails thin out instead of breaking.
-// How far right the road has turned at row y: none at its first row, then
-// a turn of a couple of columns within its first rows, toward the ramp's own
-// direction, before it runs straight to the sun: the rim bends once where
-// the ramp meets the road instead of zigzagging.
+// How far the road's edge is pushed sideways at row y: none at its first
+// row, where its edge carries on straight up like the stage's last rows,
+// then it eases into the road's own direction over a dozen rows, and the
+// push dies out toward the horizon so the road still runs into the sun:
+// the rim bends once, smoothly, from the ramp into the road.
 double VirageRoute(double bas, int entree, double y) {
     const double horizon = kHorizonScene, d = std::max(0.0, bas - y);
-    const double pente = (CourbeRampe(entree + 1) - CourbeRampe(entree - 1)) / 2;
-    const double taux = -1 / pente - (320 - entree) / (bas - horizon);
-    const double portee = 1.5;
-    return std::max(0.0, taux) * portee * (1 - std::exp(-d / portee));
+    const double direction = (320 - entree) / (bas - horizon);
+    const double portee = 6;
+    const double t = std::clamp((y - horizon) / (bas - horizon), 0.0, 1.0);
+    return -direction * portee * (1 - std::exp(-d / portee)) * t;
 }
 
 void PeintRoute(Toile* toile, double bas) {
