@@ -102,7 +102,7 @@ void DessineCinema(Recueil* recueil) {
     // Leader lettering in the margins.
     cairo_font_face_t* affiche = Police(kPoliceAffiche);
     cairo_set_source_rgba(cr, 0.1, 0.08, 0.06, 0.8);
-    // Each starts (or ends) 8 pixels past the end of its bracket's arm, on
+    // Each starts (or ends) well clear of the end of its bracket's arm, on
     // the arm's row, so the two never touch.
     auto etiquette = [&](double taille, const char* texte, double bord, double cy) {
         double largeur = 0;
@@ -113,7 +113,7 @@ void DessineCinema(Recueil* recueil) {
         CheminTexteCentre(cr, affiche, taille, texte, cx, cy);
     };
     etiquette(18, "SAFETY FILM", 68 + 24 + 20, 451);
-    etiquette(18, "ORBO LAB - REEL 1", 572 - 24 - 20, 451);
+    etiquette(18, "ORBO LAB - REEL 1", 572 - 24 - 28, 451);
     etiquette(18, "35 MM", 68 + 24 + 8, 31);
     etiquette(18, "KZM-01", 572 - 24 - 8, 31);
     cairo_fill(cr);

@@ -345,8 +345,8 @@ void DessinePresente(Recueil* recueil) {
     // An oval fade that reaches nothing well inside the picture's edges.
     cairo_save(cr);
     cairo_translate(cr, 180, horizon);
-    cairo_scale(cr, 1.0, 30 / 160.0);
-    cairo_pattern_t* fondu = cairo_pattern_create_radial(0, 0, 0, 0, 0, 160);
+    cairo_scale(cr, 1.0, 36 / 168.0);
+    cairo_pattern_t* fondu = cairo_pattern_create_radial(0, 0, 0, 0, 0, 168);
     cairo_pattern_add_color_stop_rgba(fondu, 0.0, 0, 0, 0, 0.75);
     cairo_pattern_add_color_stop_rgba(fondu, 0.45, 0, 0, 0, 0.75);
     cairo_pattern_add_color_stop_rgba(fondu, 0.8, 0, 0, 0, 0.25);

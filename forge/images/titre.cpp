@@ -289,6 +289,14 @@ void OmbrePortee(const Toile& toile, ImageForgee* image, const ImageForgee& scen
                 contact =
                     std::max(contact, encre(x + dx + 0.5, pied + 0.5) * (1 - std::abs(dx) / 4.0));
             a = std::max(a, 0.88 * contact * std::exp(-(y - pied - 1) / 2.6) * bord);
+            // The Z stands in two places on different floors: its shadow
+            // fades by thinning out in an ordered dither of dark pixels
+            // instead of by lightening, so that it darkens both floors.
+            const double seuil = SeuilTrame(int(x0) + x, y0 + y);
+            if (lettre == 'Z') {
+                if (a < 0.12 || a <= seuil) continue;
+                a = std::max(a, 0.75);
+            }
             if (a < 0.03) continue;
             // The floor under it, as the stage shows it there (the Z's,
             // the darker of its two places).
@@ -307,7 +315,7 @@ void OmbrePortee(const Toile& toile, ImageForgee* image, const ImageForgee& scen
             }
             // Shadows lean to violet: red and green sink faster than blue.
             const double teinte[3] = {0.1, 0.06, 0.26};
-            const double t = SeuilTrame(int(x0) + x, y0 + y);
+            const double t = seuil;
             int v[3];
             const double echelle[3] = {31, 63, 31};
             for (int c = 0; c < 3; ++c) {

@@ -150,7 +150,9 @@ TEST(ImagesDessins, TitleLogoAndLettersFillTheirBoxes) {
         // the picture's last 12 rows every shown pixel is the stage's floor
         // under it, darkened (no strip of a colour of its own), the shadow
         // is deep, and its darkness leans outward from the word's middle
-        // like the floor's lines running out of the vanishing point.
+        // like the floor's lines running out of the vanishing point. It
+        // fades out before the picture's sides and bottom: none of its
+        // pixels on the last row or the outer two columns is dark.
         EXPECT_GE(b.y1, im.hauteur - 8) << l;
         const forge::ImageForgee& scene = Image("Support2");
         const std::string mot = "KAZZMOT";
@@ -158,7 +160,7 @@ TEST(ImagesDessins, TitleLogoAndLettersFillTheirBoxes) {
         const int x0 = (640 - Image("Kazzmot").largeur) / 2 - 5 + rang * Image("K").largeur;
         const int y0 = 234 - im.hauteur;
         const auto somme = [](forge_test::Rvb8 p) { return p.r + p.g + p.b; };
-        int claires = 0;
+        int claires = 0, coupes = 0;
         // Darkness-weighted sums of x, y and xy, for the shadow's lean.
         double ombre = 0, sx = 0, sy = 0, sxy = 0;
         for (int y = im.hauteur - 12; y < im.hauteur; ++y)
@@ -167,6 +169,7 @@ TEST(ImagesDessins, TitleLogoAndLettersFillTheirBoxes) {
                 const int sol = somme(Pixel(scene, x0 + x, y0 + y));
                 const int ici = somme(Pixel(im, x, y));
                 claires += ici > sol + 8;
+                coupes += (y == im.hauteur - 1 || x < 2 || x >= im.largeur - 2) && sol - ici > 60;
                 const double d = std::max(0, sol - ici);
                 ombre += d;
                 sx += d * x;
@@ -175,6 +178,7 @@ TEST(ImagesDessins, TitleLogoAndLettersFillTheirBoxes) {
             }
         EXPECT_EQ(claires, 0) << l << ": its foot's shadow is lighter than the floor";
         EXPECT_GT(ombre, 2500) << l << " casts no shadow at its foot";
+        EXPECT_EQ(coupes, 0) << l << ": its shadow ends on the picture's edge";
         if (l[0] != 'Z' && ombre > 0) {
             const double penche = sxy / ombre - sx * sy / (ombre * ombre);
             const double centre = x0 + im.largeur / 2.0 - 320;
