@@ -230,7 +230,7 @@ void PeintMeuble(Toile* toile) {
     });
     AccesPixels px(toile);
     // The tapes standing in the cubby, spines out, one of three lying flat.
-    const Couleur bandes[] = {Rvb(150, 36, 70),   Rvb(40, 150, 200), Rvb(230, 150, 50),
+    const Couleur bandes[] = {Rvb(156, 34, 52),   Rvb(40, 150, 200), Rvb(230, 150, 50),
                               Rvb(214, 214, 226), Rvb(96, 60, 176),  Rvb(40, 40, 60)};
     const Couleur nuit = Rvb(14, 6, 36), creme = Rvb(255, 236, 200);
     int x = casier0 + 4, k = 0;
@@ -614,18 +614,24 @@ void PeintAffiche(cairo_t* cr, bool avecTexte) {
 
 // The light the room gets from its own sources: the neon sign's magenta
 // spills onto the wall round it, the shelf's edge above it and the floor
-// below, each screen's cool glow onto the wall, shelf and floor round its set;
+// below, each screen's glow onto the wall, shelf and floor round its set;
 // then the corners, far from every source, sink into shadow.
 void PeintReflets(cairo_t* cr) {
     Halo(cr, 320, 350, 120, 150, palette::kMagenta, 0.3);
     Halo(cr, 320, kEtagere + 8, 110, 22, palette::kMagenta, 0.22);
     Halo(cr, 320, kSol + 10, 170, 36, palette::kMagenta, 0.5);
-    const Couleur ecran = Rvb(70, 150, 255);
-    for (const auto& p : kPostes) {
-        const double cx = p[0] + 145, cy = p[1] + 105;
-        Halo(cr, cx, cy, 230, 170, ecran, 0.14);
-        // Under the set, on the shelf's face or the floor in front of it.
-        Halo(cr, cx, p[1] + kBasPiedsTV + 14, 170, 26, ecran, 0.16);
+    // Each screen lights its corner in the colour of what it shows: the
+    // copper bars' violet, the scroll text's cyan, the harbour's sky blue
+    // and the devil's fire, so that the four identical sets stand in four
+    // different lights.
+    const Couleur ecrans[4] = {Rvb(190, 70, 255), Rvb(30, 235, 215), Rvb(90, 130, 255),
+                               Rvb(255, 96, 30)};
+    for (int i = 0; i < 4; ++i) {
+        const double cx = kPostes[i][0] + 145, cy = kPostes[i][1] + 105;
+        Halo(cr, cx, cy, 250, 190, ecrans[i], 0.4);
+        // Under the set, on its support's face (the lower ones' faces at
+        // the frame's foot).
+        Halo(cr, cx, std::min(kPostes[i][1] + kBasPiedsTV + 14, kH - 6), 170, 26, ecrans[i], 0.14);
     }
     cairo_pattern_t* coins = cairo_pattern_create_radial(320, 230, 180, 320, 230, 470);
     cairo_pattern_add_color_stop_rgba(coins, 0, 0.03, 0.0, 0.06, 0);

@@ -688,6 +688,30 @@ TEST(ImagesDessins, RoomPosterHangsInTheColumnBetweenTheSetsWithItsLetteringOnIt
             for (int k = 0; k < 3; ++k) d += std::fabs(supports[i][k] - supports[j][k]);
             EXPECT_GT(d, 40) << "sets " << i << " and " << j << " stand on the same support";
         }
+    // Each screen lights the wall beside its set in a colour of its own: the
+    // wall's tint there (each channel's share of its light) differs from one
+    // set to the next.
+    std::vector<std::array<double, 3>> teintes;
+    for (int haut : {0, 250})
+        for (int gauche : {2, 630}) {
+            std::array<double, 3> m = {0, 0, 0};
+            for (int y = haut + 90; y < haut + 130; ++y)
+                for (int x = gauche; x < gauche + 8; ++x) {
+                    const forge_test::Rvb8 p = Pixel(fond, x, y);
+                    const double somme = std::max(1, p.r + p.g + p.b);
+                    m[0] += p.r / somme;
+                    m[1] += p.g / somme;
+                    m[2] += p.b / somme;
+                }
+            for (double& c : m) c /= 320;
+            teintes.push_back(m);
+        }
+    for (size_t i = 0; i < teintes.size(); ++i)
+        for (size_t j = i + 1; j < teintes.size(); ++j) {
+            double d = 0;
+            for (int k = 0; k < 3; ++k) d += std::fabs(teintes[i][k] - teintes[j][k]);
+            EXPECT_GT(d, 0.1) << "sets " << i << " and " << j << " light the wall alike";
+        }
 }
 
 TEST(ImagesDessins, GreetedNamesGlowRoundTheirLettersOnAScreenThatStaysDark) {
