@@ -2,12 +2,11 @@
 // magenta from a tube hidden above the frame, so the upper sets have clear
 // wall over them, and each set on a support of its own, so the four read as
 // four corners of one room: a wooden shelf on iron brackets with a cyan light
-// strip (upper left), a teal wall cabinet holding tapes and drawers (upper
-// right), a stack of crates (lower left) and a table with a lamp (lower
-// right), the floor behind them. Seen whole for two seconds, then round the
-// sets and through the column between them and the strip between the two
-// rows: the party poster hangs in that column above the supports, the
-// group's neon sign, its letters stacked, below them.
+// strip (upper left), a teal wall cabinet holding tapes and drawers on the
+// same iron brackets (upper right), a stack of crates (lower left) and a
+// table with a lamp (lower right), the floor behind them. Seen whole for two seconds, then round
+// the sets and through the column between them and the strip between the two rows: the party poster
+// hangs in that column above the supports, the group's neon sign, its letters stacked, below them.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -22,7 +21,7 @@ constexpr int kL = 640, kH = 480;
 // The upper supports' top face, from the row under the upper sets' feet; the
 // shelf board's underside; the lower supports' top face, under the lower
 // sets' feet; the skirting board and the floor line behind them.
-constexpr int kEtagere = kBasPiedsTV, kEtagereBas = kEtagere + 16;
+constexpr int kEtagere = kBasPiedsTV, kEtagereBas = kEtagere + 16, kMeubleBas = kEtagere + 37;
 constexpr int kDessusBas = 250 + kBasPiedsTV, kPlinthe = 446, kSol = 456;
 // Where the supports end on the column's side: the left ones reach a little
 // past their sets to the right, the right ones to the left.
@@ -94,6 +93,35 @@ void PeintBois(Toile* toile, int x0, int y0, int x1, int y1, double clair, doubl
     }
 }
 
+// An iron bracket under a support: its plate along the support's underside
+// from x - 12 to x + 12 from row y0, its arm curving down to a foot on the
+// wall hb rows lower, lit on its left edge, two screw heads. The shelf and
+// the wall cabinet hang on the same ones.
+void PeintConsole(cairo_t* cr, double x, double y0, double hb) {
+    cairo_move_to(cr, x - 12, y0);
+    cairo_line_to(cr, x + 12, y0);
+    cairo_line_to(cr, x + 12, y0 + 4);
+    cairo_curve_to(cr, x + 4, y0 + 7, x - 1, y0 + 12, x - 1, y0 + hb);
+    cairo_line_to(cr, x - 5, y0 + hb);
+    cairo_curve_to(cr, x - 5, y0 + 11, x - 8, y0 + 5, x - 12, y0 + 4);
+    cairo_close_path(cr);
+    cairo_pattern_t* fer = cairo_pattern_create_linear(x - 12, 0, x + 12, 0);
+    cairo_pattern_add_color_stop_rgb(fer, 0, 0.55, 0.85, 0.95);
+    cairo_pattern_add_color_stop_rgb(fer, 0.3, 0.25, 0.22, 0.34);
+    cairo_pattern_add_color_stop_rgb(fer, 1, 0.08, 0.05, 0.12);
+    cairo_set_source(cr, fer);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(fer);
+    cairo_set_source_rgb(cr, 0.05, 0.02, 0.08);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    for (double vy : {y0 + 2.5, y0 + hb - 4}) {
+        cairo_arc(cr, x - 3, vy, 1.2, 0, 2 * M_PI);
+        cairo_set_source_rgb(cr, 0.85, 0.95, 1);
+        cairo_fill(cr);
+    }
+}
+
 // The upper left set's shelf: a wooden board from the left wall to just past
 // the set, on two iron brackets, a cyan light strip under its front edge.
 void PeintEtagere(Toile* toile) {
@@ -138,31 +166,7 @@ void PeintEtagere(Toile* toile) {
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_pattern_destroy(lueur);
     // Two iron brackets under the board.
-    const double y0 = kEtagereBas, hb = 22;
-    for (double x : {70.0, 236.0}) {
-        cairo_move_to(cr, x - 12, y0);
-        cairo_line_to(cr, x + 12, y0);
-        cairo_line_to(cr, x + 12, y0 + 4);
-        cairo_curve_to(cr, x + 4, y0 + 7, x - 1, y0 + 12, x - 1, y0 + hb);
-        cairo_line_to(cr, x - 5, y0 + hb);
-        cairo_curve_to(cr, x - 5, y0 + 11, x - 8, y0 + 5, x - 12, y0 + 4);
-        cairo_close_path(cr);
-        cairo_pattern_t* fer = cairo_pattern_create_linear(x - 12, 0, x + 12, 0);
-        cairo_pattern_add_color_stop_rgb(fer, 0, 0.55, 0.85, 0.95);
-        cairo_pattern_add_color_stop_rgb(fer, 0.3, 0.25, 0.22, 0.34);
-        cairo_pattern_add_color_stop_rgb(fer, 1, 0.08, 0.05, 0.12);
-        cairo_set_source(cr, fer);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(fer);
-        cairo_set_source_rgb(cr, 0.05, 0.02, 0.08);
-        cairo_set_line_width(cr, 1);
-        cairo_stroke(cr);
-        for (double vy : {y0 + 2.5, y0 + hb - 4}) {
-            cairo_arc(cr, x - 3, vy, 1.2, 0, 2 * M_PI);
-            cairo_set_source_rgb(cr, 0.85, 0.95, 1);
-            cairo_fill(cr);
-        }
-    }
+    for (double x : {70.0, 236.0}) PeintConsole(cr, x, kEtagereBas, 22);
 }
 
 // A box of flat tones from a ramp: s(x, y) gives each pixel's shade, a
@@ -182,7 +186,7 @@ void PeintPixels(Toile* toile, int x0, int y0, int x1, int y1, const std::vector
 // cubby with a row of tapes on the left, two drawers with chrome pulls on
 // the right, a dark plinth, its shadow on the wall under it.
 void PeintMeuble(Toile* toile) {
-    const int x0 = kBordDroit, haut = kEtagere, bas = kEtagere + 37;
+    const int x0 = kBordDroit, haut = kEtagere, bas = kMeubleBas;
     const std::vector<Couleur> laque = {Rvb(8, 10, 34),    Rvb(14, 36, 66),    Rvb(20, 72, 96),
                                         Rvb(38, 120, 134), Rvb(116, 198, 192), Rvb(226, 250, 236)};
     cairo_t* cr = toile->cr;
@@ -226,7 +230,7 @@ void PeintMeuble(Toile* toile) {
     });
     AccesPixels px(toile);
     // The tapes standing in the cubby, spines out, one of three lying flat.
-    const Couleur bandes[] = {Rvb(150, 36, 70),   Rvb(40, 150, 200), Rvb(230, 150, 50),
+    const Couleur bandes[] = {Rvb(156, 34, 52),   Rvb(40, 150, 200), Rvb(230, 150, 50),
                               Rvb(214, 214, 226), Rvb(96, 60, 176),  Rvb(40, 40, 60)};
     const Couleur nuit = Rvb(14, 6, 36), creme = Rvb(255, 236, 200);
     int x = casier0 + 4, k = 0;
@@ -610,18 +614,24 @@ void PeintAffiche(cairo_t* cr, bool avecTexte) {
 
 // The light the room gets from its own sources: the neon sign's magenta
 // spills onto the wall round it, the shelf's edge above it and the floor
-// below, each screen's cool glow onto the wall, shelf and floor round its set;
+// below, each screen's glow onto the wall, shelf and floor round its set;
 // then the corners, far from every source, sink into shadow.
 void PeintReflets(cairo_t* cr) {
     Halo(cr, 320, 350, 120, 150, palette::kMagenta, 0.3);
     Halo(cr, 320, kEtagere + 8, 110, 22, palette::kMagenta, 0.22);
     Halo(cr, 320, kSol + 10, 170, 36, palette::kMagenta, 0.5);
-    const Couleur ecran = Rvb(70, 150, 255);
-    for (const auto& p : kPostes) {
-        const double cx = p[0] + 145, cy = p[1] + 105;
-        Halo(cr, cx, cy, 230, 170, ecran, 0.14);
-        // Under the set, on the shelf's face or the floor in front of it.
-        Halo(cr, cx, p[1] + kBasPiedsTV + 14, 170, 26, ecran, 0.16);
+    // Each screen lights its corner in the colour of what it shows: the
+    // copper bars' violet, the scroll text's cyan, the harbour's sky blue
+    // and the devil's fire, so that the four identical sets stand in four
+    // different lights.
+    const Couleur ecrans[4] = {Rvb(190, 70, 255), Rvb(30, 235, 215), Rvb(90, 130, 255),
+                               Rvb(255, 96, 30)};
+    for (int i = 0; i < 4; ++i) {
+        const double cx = kPostes[i][0] + 145, cy = kPostes[i][1] + 105;
+        Halo(cr, cx, cy, 250, 190, ecrans[i], 0.4);
+        // Under the set, on its support's face (the lower ones' faces at
+        // the frame's foot).
+        Halo(cr, cx, std::min(kPostes[i][1] + kBasPiedsTV + 14, kH - 6), 170, 26, ecrans[i], 0.14);
     }
     cairo_pattern_t* coins = cairo_pattern_create_radial(320, 230, 180, 320, 230, 470);
     cairo_pattern_add_color_stop_rgba(coins, 0, 0.03, 0.0, 0.06, 0);
@@ -643,6 +653,10 @@ ImageForgee DessinePiece(bool avecTexte) {
     PeintSol(&toile);
     PeintEtagere(&toile);
     PeintMeuble(&toile);
+    // The cabinet hangs on the shelf's iron: one bracket by the column, one
+    // in the middle, one at the wall's end, the outer two showing beside
+    // the lower set.
+    for (double x : {352.0, 492.0, 632.0}) PeintConsole(cr, x, kMeubleBas, 22);
     PeintCaisses(&toile);
     PeintTable(&toile);
     PeintReflets(cr);

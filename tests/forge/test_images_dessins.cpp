@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numeric>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -691,6 +692,58 @@ TEST(ImagesDessins, RoomPosterHangsInTheColumnBetweenTheSetsWithItsLetteringOnIt
             double d = 0;
             for (int k = 0; k < 3; ++k) d += std::fabs(supports[i][k] - supports[j][k]);
             EXPECT_GT(d, 40) << "sets " << i << " and " << j << " stand on the same support";
+        }
+    // The shelf and the wall cabinet hang on the same iron: the plate of the
+    // shelf's bracket at x 70, just under the board, shows again under the
+    // cabinet's end by the column, at x 352, somewhere below its drawers.
+    // Compared in shape (each pixel against its rows' mean), as the two lie
+    // in different lights.
+    const auto plaque = [&](int cx, int y) {
+        std::vector<double> v;
+        for (int dy = 0; dy < 3; ++dy)
+            for (int x = -10; x <= 10; ++x) {
+                const forge_test::Rvb8 p = Pixel(fond, cx + x, y + dy);
+                v.push_back(p.r + p.g + p.b);
+            }
+        const double m = std::accumulate(v.begin(), v.end(), 0.0) / double(v.size());
+        for (double& c : v) c -= m;
+        return v;
+    };
+    const int console = forge::EtagerePiece() + 16;
+    const std::vector<double> fer = plaque(70, console);
+    double ecartFer = 1e9;
+    for (int y = console; y < console + 60; ++y) {
+        const std::vector<double> v = plaque(352, y);
+        double e = 0;
+        for (size_t i = 0; i < v.size(); ++i) e += std::fabs(v[i] - fer[i]) / double(v.size());
+        ecartFer = std::min(ecartFer, e);
+    }
+    double relief = 0;
+    for (double c : fer) relief += std::fabs(c) / double(fer.size());
+    EXPECT_LT(ecartFer, 0.5 * relief) << "the cabinet does not hang on the shelf's brackets";
+    // Each screen lights the wall beside its set in a colour of its own: the
+    // wall's tint there (each channel's share of its light) differs from one
+    // set to the next.
+    std::vector<std::array<double, 3>> teintes;
+    for (int haut : {0, 250})
+        for (int gauche : {2, 630}) {
+            std::array<double, 3> m = {0, 0, 0};
+            for (int y = haut + 90; y < haut + 130; ++y)
+                for (int x = gauche; x < gauche + 8; ++x) {
+                    const forge_test::Rvb8 p = Pixel(fond, x, y);
+                    const double somme = std::max(1, p.r + p.g + p.b);
+                    m[0] += p.r / somme;
+                    m[1] += p.g / somme;
+                    m[2] += p.b / somme;
+                }
+            for (double& c : m) c /= 320;
+            teintes.push_back(m);
+        }
+    for (size_t i = 0; i < teintes.size(); ++i)
+        for (size_t j = i + 1; j < teintes.size(); ++j) {
+            double d = 0;
+            for (int k = 0; k < 3; ++k) d += std::fabs(teintes[i][k] - teintes[j][k]);
+            EXPECT_GT(d, 0.1) << "sets " << i << " and " << j << " light the wall alike";
         }
 }
 
