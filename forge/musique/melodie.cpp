@@ -103,7 +103,7 @@ bool ComposeSolo(Grille* g, const Mesure& m, std::string* erreur) {
     // the key change on the bell.
     const bool dessus = m.ton > 0;
     if (a.doublure && !PoseMelodie(g, m, texte, kCanalDoublure, dessus ? kCloche : kEcho,
-                                   dessus ? 46 : 48, m.ton + 12, joues, erreur))
+                                   dessus ? 34 : 48, m.ton + 12, joues, erreur))
         return false;
     return true;
 }
