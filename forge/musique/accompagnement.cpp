@@ -346,6 +346,22 @@ void Pompe(Grille* g, const Mesure& m) {
         const int ligne = m.premiereLigne + pas;
         const uint8_t coup = g->Case(ligne, kCanalGrosseCaisse)->note;
         if (!coup || coup == kNoteRelache) continue;
+        // In the reprise the bass ducks under the kick's stroke too, so that
+        // its low notes and the kick's body do not stack: a note struck with
+        // the kick is struck softer, a held one steps down and back up.
+        if (b == Batterie::kApogee) {
+            CaseXM* c = g->Case(ligne, kCanalBasse);
+            if (c->note && c->note != kNoteRelache && c->volume > VolumeColonne(kPompe)) {
+                c->volume = static_cast<uint8_t>(c->volume - kPompe);
+            } else if (!c->note && !c->volume) {
+                c->volume = kColonneBaisseFine + kPompe;
+                for (int k = 1; k <= 2; ++k) {
+                    CaseXM* d = g->Case(ligne + k, kCanalBasse);
+                    if (d->note == kNoteRelache || d->instrument) break;
+                    if (k == 2 && !d->volume) d->volume = kColonneHausseFine + kPompe;
+                }
+            }
+        }
         for (int canal : {kCanalNappe1, kCanalNappe2, kCanalNappe3, kCanalArpege}) {
             bool libre = true;
             for (int k = 0; k <= 2; ++k) {
