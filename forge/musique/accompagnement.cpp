@@ -177,7 +177,7 @@ void ComposeArpege(Grille* g, const Mesure& m) {
     // each phrase it rests from its figures: one stroke a beat, the chord
     // rippled by the tracker's arpeggio command.
     const bool sousSolo = !m.arrangement->solo.empty() || m.arrangement->accroche.debut >= 0;
-    const int niveau =
+    int niveau =
         devant  ? std::min(64, static_cast<int>(std::lround(64 / std::max(0.1, g->accompagnement))))
         : m.ton ? 56
         : sousSolo ? 44
@@ -187,6 +187,7 @@ void ComposeArpege(Grille* g, const Mesure& m) {
     const Batterie b = m.arrangement->batterie;
     const bool pleine =
         b == Batterie::kPleine || b == Batterie::kPleineDoubles || b == Batterie::kApogee;
+    niveau = niveau * m.arrangement->volumeArpege / 100;
     const int porte = m.arrangement->batterie == Batterie::kPleine ? niveau * 3 / 2 : niveau;
     if (sousSolo && m.numero % 4 == 3 && !m.coupe && m.arrangement->arpege != Arpege::kCoda) {
         const uint8_t accord = static_cast<uint8_t>((m.accord.mineur ? 0x37 : 0x47));
