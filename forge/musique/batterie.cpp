@@ -449,9 +449,9 @@ void ComposeBatterieMesure(Grille* g, const Mesure& m) {
                        : m.numero % 2          ? "X...x...X...x.x."
                                                : "X...x...X...x...",
                        64);
-            // (The closed hi-hats keep their level on the new key, where the
-            // rest of the drums come up: their accents on the last sixteenth
-            // would peak with the bass's push.)
+            // (The closed hi-hats step back on the new key, where the rest of
+            // the drums come up: their accents on the last sixteenth would
+            // peak with the bass's push, the lead and the pad.)
             const bool haut = m.ton > 0;
             PoseRythme(g, m, kCanalCharleston, kCharleston,
                        m.numero < 4 ? "o.X.o.X.o.X.o.X." : "oxoXoxoXoxoXoxoX", haut ? 28 : 44);

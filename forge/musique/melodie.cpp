@@ -98,12 +98,13 @@ bool ComposeSolo(Grille* g, const Mesure& m, std::string* erreur) {
     if (!PoseMelodie(g, m, texte, kCanalSolo, cloche ? kCloche : kSolo, a.volumeSolo, m.ton, joues,
                      erreur))
         return false;
-    // The doubling sings an octave over the lead on the bell, a bright top
-    // line that lights the reprise rather than thickening it, held under the
-    // lead (a little more on the new key, where the pad and drums grow).
+    // The doubling sings an octave over the lead, a bright top line that
+    // lights the reprise rather than thickening it, held under the lead: on
+    // the lead's own voice, then from the key change on the bell (a little
+    // louder there, where the pad and drums grow).
     const bool dessus = m.ton > 0;
-    if (a.doublure && !PoseMelodie(g, m, texte, kCanalDoublure, kCloche, dessus ? 34 : 30,
-                                   m.ton + 12, joues, erreur))
+    if (a.doublure && !PoseMelodie(g, m, texte, kCanalDoublure, dessus ? kCloche : kSolo,
+                                   dessus ? 34 : 30, m.ton + 12, joues, erreur))
         return false;
     return true;
 }
