@@ -101,10 +101,17 @@ bool ComposeSolo(Grille* g, const Mesure& m, std::string* erreur) {
     // The doubling sings an octave over the lead, a bright top line that
     // lights the reprise rather than thickening it, held under the lead: on
     // the lead's own voice, then from the key change on the bell (a little
-    // louder there, where the pad and drums grow).
-    const bool dessus = m.ton > 0;
-    if (a.doublure && !PoseMelodie(g, m, texte, kCanalDoublure, dessus ? kCloche : kSolo,
-                                   dessus ? 34 : 30, m.ton + 12, joues, erreur))
+    // louder there, where the pad and drums grow). Under the final chord it
+    // stays on the echo's soft voice, so the chord rings as a chord.
+    const bool dessus = m.ton > 0, finale = a.batterie == Batterie::kFinale;
+    if (a.doublure && !PoseMelodie(g, m, texte, kCanalDoublure,
+                                   dessus   ? kCloche
+                                   : finale ? kEcho
+                                            : kSolo,
+                                   dessus   ? 34
+                                   : finale ? 48
+                                            : 30,
+                                   m.ton + 12, joues, erreur))
         return false;
     return true;
 }
