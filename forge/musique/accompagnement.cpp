@@ -177,7 +177,7 @@ void ComposeArpege(Grille* g, const Mesure& m) {
     // each phrase it rests from its figures: one stroke a beat, the chord
     // rippled by the tracker's arpeggio command.
     const bool sousSolo = !m.arrangement->solo.empty() || m.arrangement->accroche.debut >= 0;
-    const int niveau =
+    int niveau =
         devant  ? std::min(64, static_cast<int>(std::lround(64 / std::max(0.1, g->accompagnement))))
         : m.ton ? 56
         : sousSolo ? 44
@@ -187,6 +187,7 @@ void ComposeArpege(Grille* g, const Mesure& m) {
     const Batterie b = m.arrangement->batterie;
     const bool pleine =
         b == Batterie::kPleine || b == Batterie::kPleineDoubles || b == Batterie::kApogee;
+    niveau = niveau * m.arrangement->volumeArpege / 100;
     const int porte = m.arrangement->batterie == Batterie::kPleine ? niveau * 3 / 2 : niveau;
     if (sousSolo && m.numero % 4 == 3 && !m.coupe && m.arrangement->arpege != Arpege::kCoda) {
         const uint8_t accord = static_cast<uint8_t>((m.accord.mineur ? 0x37 : 0x47));
@@ -346,6 +347,22 @@ void Pompe(Grille* g, const Mesure& m) {
         const int ligne = m.premiereLigne + pas;
         const uint8_t coup = g->Case(ligne, kCanalGrosseCaisse)->note;
         if (!coup || coup == kNoteRelache) continue;
+        // In the reprise the bass ducks under the kick's stroke too, so that
+        // its low notes and the kick's body do not stack: a note struck with
+        // the kick is struck softer, a held one steps down and back up.
+        if (b == Batterie::kApogee) {
+            CaseXM* c = g->Case(ligne, kCanalBasse);
+            if (c->note && c->note != kNoteRelache && c->volume > VolumeColonne(kPompe)) {
+                c->volume = static_cast<uint8_t>(c->volume - kPompe);
+            } else if (!c->note && !c->volume) {
+                c->volume = kColonneBaisseFine + kPompe;
+                for (int k = 1; k <= 2; ++k) {
+                    CaseXM* d = g->Case(ligne + k, kCanalBasse);
+                    if (d->note == kNoteRelache || d->instrument) break;
+                    if (k == 2 && !d->volume) d->volume = kColonneHausseFine + kPompe;
+                }
+            }
+        }
         for (int canal : {kCanalNappe1, kCanalNappe2, kCanalNappe3, kCanalArpege}) {
             bool libre = true;
             for (int k = 0; k <= 2; ++k) {

@@ -309,7 +309,7 @@ const std::vector<Arrangement>& Arrangements() {
          "d5 . . . . . . a4 . . . . f4 . . .", "",
          B::kPleineDoubles, L::kCroches, A::kMontant, 34, false, F::kArret, false, {4, kClocheTele},
          {4, Enchaine({&kSousThemeTele, &kContreTele})}, false, 100, -1, false, "t...mmmmddddcccc..kkkkkk", 64,
-         "", 34, false, 2},
+         "", 34, false, 2, 200},
         // The credits: the breakdown, the drums out but for a ticking hat, a
         // soft bass holding each chord's root, the pad swells on
         // added ninths and a seventh under long lead notes, the bell recalling
@@ -334,7 +334,7 @@ const std::vector<Arrangement>& Arrangements() {
         {"crawl", {"Am", "Fmaj7", "C", "G", "Dm", "Am", "F", "E7", "Am", "Fmaj7", "Cadd9", "G", "Dm", "Am", "F", "E"}, "E", "",
          Enchaine({&kThemeDReprise, &kThemeB, &kThemeAReprise, &kThemeB2Fin}),
          "b5 . . . . . . . . . . . g#5 . . .", "",
-         B::kApogee, L::kSyncopee, A::kOndulant, 50, true, F::kOuvert, false,
+         B::kApogee, L::kSyncopee, A::kOndulant, 36, true, F::kOuvert, false,
          {}, {0, Enchaine({&kContre, &kContreSommet})}, true, 130, 7, false, "", 64, "", 0, false, 6},
         // The television switch-off: the leading tone resolves, the new key's
         // tonic chord is struck with a crash, the pad glides into it, then

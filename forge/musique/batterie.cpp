@@ -449,12 +449,12 @@ void ComposeBatterieMesure(Grille* g, const Mesure& m) {
                        : m.numero % 2          ? "X...x...X...x.x."
                                                : "X...x...X...x...",
                        64);
-            // (The closed hi-hats keep their level on the new key, where the
-            // rest of the drums come up: their accents on the last sixteenth
-            // would peak with the bass's push.)
+            // (The closed hi-hats step back on the new key, where the rest of
+            // the drums come up: their accents on the last sixteenth would
+            // peak with the bass's push, the lead and the pad.)
             const bool haut = m.ton > 0;
             PoseRythme(g, m, kCanalCharleston, kCharleston,
-                       m.numero < 4 ? "o.X.o.X.o.X.o.X." : "oxoXoxoXoxoXoxoX", haut ? 36 : 44);
+                       m.numero < 4 ? "o.X.o.X.o.X.o.X." : "oxoXoxoXoxoXoxoX", haut ? 28 : 44);
             const char* caisse = premiere ? "X...X..o....X..o" : "....X..o....X..o";
             if (remplissage && !relance)
                 caisse = (m.numero / 4) % 2 ? "....X...x.x.XXXX" : "....X..o....XxXX";
@@ -473,7 +473,7 @@ void ComposeBatterieMesure(Grille* g, const Mesure& m) {
                   remplissage && !relance ? "......X......."
                   : m.numero % 2          ? "..X...X...X....."
                                           : "..X...X...X...X.",
-                  change ? 48 : 44);
+                  change ? 38 : 44);
             if (premiere) Eclate(g, m);
             if (relance) Relance(g, m);
             return;

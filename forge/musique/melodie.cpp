@@ -98,12 +98,20 @@ bool ComposeSolo(Grille* g, const Mesure& m, std::string* erreur) {
     if (!PoseMelodie(g, m, texte, kCanalSolo, cloche ? kCloche : kSolo, a.volumeSolo, m.ton, joues,
                      erreur))
         return false;
-    // The doubling sings an octave over the lead, a top line that brightens
-    // the reprise rather than thickening it, on the echo's voice, then from
-    // the key change on the bell.
-    const bool dessus = m.ton > 0;
-    if (a.doublure && !PoseMelodie(g, m, texte, kCanalDoublure, dessus ? kCloche : kEcho,
-                                   dessus ? 46 : 48, m.ton + 12, joues, erreur))
+    // The doubling sings an octave over the lead, a bright top line that
+    // lights the reprise rather than thickening it, held under the lead: on
+    // the lead's own voice, then from the key change on the bell (a little
+    // louder there, where the pad and drums grow). Under the final chord it
+    // stays on the echo's soft voice, so the chord rings as a chord.
+    const bool dessus = m.ton > 0, finale = a.batterie == Batterie::kFinale;
+    if (a.doublure && !PoseMelodie(g, m, texte, kCanalDoublure,
+                                   dessus   ? kCloche
+                                   : finale ? kEcho
+                                            : kSolo,
+                                   dessus   ? 34
+                                   : finale ? 48
+                                            : 30,
+                                   m.ton + 12, joues, erreur))
         return false;
     return true;
 }

@@ -101,7 +101,7 @@ std::vector<SectionPlacee> PlaceSections(const std::vector<RepereScene>& reperes
 namespace {
 
 // How much the pad comes forward on the crawl's new key.
-constexpr double kSommetTonal = 1.74;
+constexpr double kSommetTonal = 2.42;
 // How much the drums and the bass come up on it.
 constexpr double kBatterieSommet = 1.25;
 

@@ -88,6 +88,9 @@ struct Arrangement {
     // Rows the lead's echo comes after it: a sixteenth's slap, a dotted
     // eighth, a dotted quarter's long answer.
     int retardEcho = 3;
+    // The arpeggio's level against its usual one, percent: the engine under
+    // a theme of long notes comes forward.
+    int volumeArpege = 100;
 };
 
 // The letter of `variantes` for a bar.

@@ -194,6 +194,22 @@ TEST(MusiquePartition, EveryPartPlaysAndTheEndingLetsGo) {
     }
     EXPECT_LE(seizes * 10, bars * 7) << seizes << " of " << bars << " bars";
     for (int i = 1; i <= kNombreInstruments; ++i) EXPECT_TRUE(instruments[i]) << "instrument " << i;
+    // In the reprise the bass steps down under at least half the kick's
+    // strokes it holds through, so its low notes and the kick's body do not stack.
+    std::string erreurReprise;
+    for (const SectionPlacee& s : PlaceSections(ReperesProduction(), &erreurReprise)) {
+        if (s.scene != "crawl") continue;
+        int tenues = 0, baissees = 0;
+        for (int l = s.premiereLigne; l < s.premiereLigne + s.lignes; ++l) {
+            const CaseXM& coup = cases[size_t(l) * m.canaux + kCanalGrosseCaisse];
+            const CaseXM& basse = cases[size_t(l) * m.canaux + kCanalBasse];
+            if (!coup.note || coup.note == kNoteRelache || basse.note) continue;
+            ++tenues, baissees +=
+                      basse.volume > kColonneBaisseFine && basse.volume < kColonneBaisseFine + 0x10;
+        }
+        EXPECT_GT(tenues, 0);
+        EXPECT_GE(baissees * 2, tenues) << baissees << " of " << tenues;
+    }
 
     // The ending after the production strikes nothing: the final chord was
     // struck before and every held voice (bass, pad, lead) is let go.
