@@ -200,18 +200,22 @@ const double kRacineCourte[][2] = {{0.3, 0.6},   {0.9, 0.45}, {1.25, 0.2}, {1.4,
 const double kRacineLongue[][2] = {{0.0, 0.72}, {0.35, 0.52}, {0.75, 0.42},
                                    {1.1, 0.15}, {1.5, -0.5},  {2.2, -1.3}};
 
+// Locks a radian round the head: about six broad ones show from the front.
+constexpr double kMechesParRadian = 2.2;
+
 // Where a point of the coder's hair lies across its locks: 0 and 1 at the
 // clefts either side of a lock, 0.5 along its ridge. The locks fan out from
 // the crown, twisting a little as they fall.
 double Meche(V q) {
     const double a = std::atan2(q.x, q.z + 0.2);
-    const double u = a * 3.6 + 1.1 * q.y + 0.18 * std::sin(q.y * 6 + a * 3);
+    const double u = a * kMechesParRadian + 0.8 * q.y + 0.14 * std::sin(q.y * 5 + a * 2);
     return u - std::floor(u);
 }
 // Which lock a point of the coder's hair lies in.
 int NumeroMeche(V q) {
     const double a = std::atan2(q.x, q.z + 0.2);
-    return int(std::floor(a * 3.6 + 1.1 * q.y + 0.18 * std::sin(q.y * 6 + a * 3))) + 20;
+    return int(std::floor(a * kMechesParRadian + 0.8 * q.y + 0.14 * std::sin(q.y * 5 + a * 2))) +
+           20;
 }
 
 // The eyes' centres in the head's axes (the left one first as seen).
@@ -422,7 +426,12 @@ void Tete(const Buste& b, V q0, Tir* t) {
 // neck).
 void Corps(const Buste& b, V q, Tir* t) {
     // The necks slim under the jaw, the musician's slimmer still.
-    const double cou = Capsule(q, {0, 0.25, -0.05}, {0, 1.1, -0.02}, b.musicien ? 0.26 : 0.35);
+    double cou = Capsule(q, {0, 0.25, -0.05}, {0, 1.1, -0.02}, b.musicien ? 0.26 : 0.35);
+    // The coder's head turns toward his screen: the neck's muscle on the
+    // far side stands out, from behind the ear down to the pit of the neck.
+    if (!b.musicien)
+        cou = SMin(cou, Capsule(q, {-b.cote * 0.3, 1.0, -0.1}, {-b.cote * 0.04, 0.3, 0.26}, 0.1),
+                   0.12);
     // High up, inside the head, only the neck reaches.
     if (q.y > 1.15) {
         Joint(t, cou, kPeau);
@@ -824,6 +833,22 @@ struct Nuance {
     double trait = 0;    // a mark added to the smoothed level (the hair's locks)
 };
 
+// The coder's mouth ends in a shadowed corner each side: the lips' line
+// carried on a little, darker, in a small crescent of shade. Painted flat
+// in the skin's ramp; false away from the corners (and for the musician).
+bool CoinBouche(const Buste& b, V qt, Nuance* nuance) {
+    if (b.musicien) return false;
+    const double y = qt.y * 1.1 - kSourire * qt.x * qt.x + 0.565;
+    const double ax = std::abs(qt.x);
+    const double e = std::pow((ax - 0.17) / 0.06, 2) + std::pow((y + 0.01) / 0.03, 2);
+    const bool trait = std::abs(y) < 0.011 && ax > 0.14 && ax < 0.205;
+    if (qt.z < 0.4 || (e > 1 && !trait)) return false;
+    nuance->net = true;
+    nuance->rampe = &b.peau;
+    nuance->v = trait ? 0.0 : 0.2;
+    return true;
+}
+
 // The colour of the surface at a point seen along d, in pixel (x, y).
 Couleur Eclaire(const Buste& b, const Point& s, V d, int x, int y, Nuance* nuance = nullptr) {
     Nuance rien;
@@ -881,6 +906,7 @@ Couleur Eclaire(const Buste& b, const Point& s, V d, int x, int y, Nuance* nuanc
             break;
         }
         case kPeau:
+            if (CoinBouche(b, qt, nuance)) break;
             if (Sourcil(qt)) {
                 rampe = &b.cheveux;
                 niveau = -0.1;
@@ -901,6 +927,7 @@ Couleur Eclaire(const Buste& b, const Point& s, V d, int x, int y, Nuance* nuanc
             // Painted, the mouth is a short dark line, the upper lip one
             // tone of its ramp, the lower lip lit along its top.
             const double ax = std::abs(qt.x);
+            if (CoinBouche(b, qt, nuance)) break;
             if (ax > 0.15) {
                 // Past the short line the lips melt into the skin.
                 rampe = &b.peau;
