@@ -200,18 +200,22 @@ const double kRacineCourte[][2] = {{0.3, 0.6},   {0.9, 0.45}, {1.25, 0.2}, {1.4,
 const double kRacineLongue[][2] = {{0.0, 0.72}, {0.35, 0.52}, {0.75, 0.42},
                                    {1.1, 0.15}, {1.5, -0.5},  {2.2, -1.3}};
 
+// Locks a radian round the head: about six broad ones show from the front.
+constexpr double kMechesParRadian = 2.2;
+
 // Where a point of the coder's hair lies across its locks: 0 and 1 at the
 // clefts either side of a lock, 0.5 along its ridge. The locks fan out from
 // the crown, twisting a little as they fall.
 double Meche(V q) {
     const double a = std::atan2(q.x, q.z + 0.2);
-    const double u = a * 3.6 + 1.1 * q.y + 0.18 * std::sin(q.y * 6 + a * 3);
+    const double u = a * kMechesParRadian + 0.8 * q.y + 0.14 * std::sin(q.y * 5 + a * 2);
     return u - std::floor(u);
 }
 // Which lock a point of the coder's hair lies in.
 int NumeroMeche(V q) {
     const double a = std::atan2(q.x, q.z + 0.2);
-    return int(std::floor(a * 3.6 + 1.1 * q.y + 0.18 * std::sin(q.y * 6 + a * 3))) + 20;
+    return int(std::floor(a * kMechesParRadian + 0.8 * q.y + 0.14 * std::sin(q.y * 5 + a * 2))) +
+           20;
 }
 
 // The eyes' centres in the head's axes (the left one first as seen).
@@ -364,7 +368,12 @@ void Tete(const Buste& b, V q0, Tir* t) {
         const double meches = std::sin(angle * 11.0 + std::sin(q.y * 3.0) * 2.0);
         cheveux -= 0.03 * meches;
         cheveux += 0.05 * Lisse(0.12, 0.0, std::abs(q.x)) * Lisse(0.3, 0.7, q.z);
-        cheveux = SMax(cheveux, Racine(kRacineLongue, 6, angle) - q.y, 0.05);
+        // The fringe's lower edge breaks into strands: points hanging over
+        // the forehead with gaps of skin between them.
+        const double brin = std::pow(std::abs(std::sin(angle * 10.0 + 0.3)), 1.6) *
+                            (0.85 + 0.15 * std::sin(angle * 23.0));
+        const double frange = Lisse(0.75, 0.4, std::abs(angle)) * (0.09 - 0.2 * brin);
+        cheveux = SMax(cheveux, Racine(kRacineLongue, 6, angle) + frange - q.y, 0.03);
     }
     // The long hair's waves bend its distance more steeply than a true
     // distance: the rays step through it at three quarters of a stride, so
@@ -417,7 +426,12 @@ void Tete(const Buste& b, V q0, Tir* t) {
 // neck).
 void Corps(const Buste& b, V q, Tir* t) {
     // The necks slim under the jaw, the musician's slimmer still.
-    const double cou = Capsule(q, {0, 0.25, -0.05}, {0, 1.1, -0.02}, b.musicien ? 0.26 : 0.35);
+    double cou = Capsule(q, {0, 0.25, -0.05}, {0, 1.1, -0.02}, b.musicien ? 0.26 : 0.35);
+    // The coder's head turns toward his screen: the neck's muscle on the
+    // far side stands out, from behind the ear down to the pit of the neck.
+    if (!b.musicien)
+        cou = SMin(cou, Capsule(q, {-b.cote * 0.3, 1.0, -0.1}, {-b.cote * 0.04, 0.3, 0.26}, 0.1),
+                   0.12);
     // High up, inside the head, only the neck reaches.
     if (q.y > 1.15) {
         Joint(t, cou, kPeau);
@@ -469,14 +483,18 @@ void Corps(const Buste& b, V q, Tir* t) {
                   0.01);
         }
     } else {
-        // The headphones' lead, from the near cup down the chest.
+        // The headphones' lead leaves the bottom of the cup on the screen's
+        // side, hangs past the jaw and runs down the chest.
         const double s = -b.cote;
-        V prec{s * 0.62, 1.1, 0.2};
-        const bool pres = q.x * s > -0.2 && q.x * s < 0.9 && q.y > -1.3 && q.z > 0;
-        for (int i = 1; i <= 6 && pres; ++i) {
-            const double u = i / 6.0;
-            const V p{s * (0.62 - 0.45 * u + 0.08 * std::sin(u * 5)), 1.1 - 2.2 * u,
-                      0.2 + 0.45 * Lisse(0, 0.5, u)};
+        const V depart =
+            b.axesCorps.Local(b.tete + b.axesTete.Monde(V{s * 0.88, -0.42, -0.06}) - b.corps);
+        V prec = depart;
+        const bool pres = q.x * s > -0.2 && q.x * s < 1.4 && q.y > -1.3 && q.z > -0.6;
+        for (int i = 1; i <= 8 && pres; ++i) {
+            const double u = i / 8.0;
+            const V chemin{s * (0.62 - 0.45 * u + 0.08 * std::sin(u * 5)), 1.1 - 2.2 * u,
+                           0.2 + 0.45 * Lisse(0, 0.5, u)};
+            const V p = chemin + (depart - V{s * 0.62, 1.1, 0.2}) * (1 - Lisse(0, 0.75, u));
             Joint(t, Capsule(q, prec, p, 0.03), kCable, 0.01);
             prec = p;
         }
@@ -499,9 +517,23 @@ void Moniteur(V q, Tir* t) {
     Joint(t, BoiteRonde(e + V{0, 0, 0.1 - bombe}, {1.0, 0.8, 0.02}, 0.05), kEcran);
 }
 
-// A computer keyboard: a plastic tray and five rows of keys.
+// A computer keyboard: a plastic tray and five rows of keys; on its left
+// the graphics tablet the coder draws on too: a dark body, its matt pale
+// drawing area, three buttons down its left strip and the pen lying across.
+constexpr double kPenteTablette = -0.45;
+
 void ClavierOrdi(V q, Tir* t) {
     Joint(t, BoiteRonde(q, {2.0, 0.06, 0.62}, 0.05), kSocle);
+    // The tablet is propped up toward him, its face steeper than the keys.
+    V ta = q - V{-2.95, 0.4, -0.3};
+    const double ca = std::cos(kPenteTablette), sa = std::sin(kPenteTablette);
+    ta = {ta.x, ta.y * ca - ta.z * sa, ta.y * sa + ta.z * ca};
+    Joint(t, BoiteRonde(ta, {0.8, 0.04, 0.52}, 0.05), kToucheNoire);
+    Joint(t, BoiteRonde(ta - V{0.12, 0.085, 0.0}, {0.58, 0.012, 0.4}, 0.01), kCordon);
+    for (int i = -1; i <= 1; ++i)
+        Joint(t, BoiteRonde(ta - V{-0.64, 0.085, i * 0.25}, {0.06, 0.015, 0.08}, 0.02), kSocle);
+    Joint(t, Capsule(ta, {-0.3, 0.15, 0.32}, {0.32, 0.15, -0.16}, 0.042), kMonture);
+    Joint(t, Capsule(ta, {0.32, 0.15, -0.16}, {0.4, 0.12, -0.22}, 0.02), kSocle);
     // The keys lie above the tray: below it the tray is the nearest.
     if (q.y < -0.05) return;
     if (q.y > 1.2) {
@@ -570,7 +602,9 @@ Tir Champ(const Buste& b, V p) {
         Moniteur(m, &t);
     }
     const V k = b.axesClavier.Local(p - b.clavier);
-    const double rk = BoiteRonde(k - V{0, 0.05, -0.1}, {2.2, 0.25, 0.8}, 0);
+    // The coder's tablet reaches left of his keyboard.
+    const double rk = b.musicien ? BoiteRonde(k - V{0, 0.05, -0.1}, {2.2, 0.25, 0.8}, 0)
+                                 : BoiteRonde(k - V{-1.0, 0.3, -0.3}, {3.25, 0.8, 1.1}, 0);
     if (rk > kMarge) {
         t.d = std::min(t.d, rk);
     } else if (b.musicien) {
@@ -799,6 +833,22 @@ struct Nuance {
     double trait = 0;    // a mark added to the smoothed level (the hair's locks)
 };
 
+// The coder's mouth ends in a shadowed corner each side: the lips' line
+// carried on a little, darker, in a small crescent of shade. Painted flat
+// in the skin's ramp; false away from the corners (and for the musician).
+bool CoinBouche(const Buste& b, V qt, Nuance* nuance) {
+    if (b.musicien) return false;
+    const double y = qt.y * 1.1 - kSourire * qt.x * qt.x + 0.565;
+    const double ax = std::abs(qt.x);
+    const double e = std::pow((ax - 0.17) / 0.06, 2) + std::pow((y + 0.01) / 0.03, 2);
+    const bool trait = std::abs(y) < 0.011 && ax > 0.14 && ax < 0.205;
+    if (qt.z < 0.4 || (e > 1 && !trait)) return false;
+    nuance->net = true;
+    nuance->rampe = &b.peau;
+    nuance->v = trait ? 0.0 : 0.2;
+    return true;
+}
+
 // The colour of the surface at a point seen along d, in pixel (x, y).
 Couleur Eclaire(const Buste& b, const Point& s, V d, int x, int y, Nuance* nuance = nullptr) {
     Nuance rien;
@@ -856,6 +906,7 @@ Couleur Eclaire(const Buste& b, const Point& s, V d, int x, int y, Nuance* nuanc
             break;
         }
         case kPeau:
+            if (CoinBouche(b, qt, nuance)) break;
             if (Sourcil(qt)) {
                 rampe = &b.cheveux;
                 niveau = -0.1;
@@ -876,6 +927,7 @@ Couleur Eclaire(const Buste& b, const Point& s, V d, int x, int y, Nuance* nuanc
             // Painted, the mouth is a short dark line, the upper lip one
             // tone of its ramp, the lower lip lit along its top.
             const double ax = std::abs(qt.x);
+            if (CoinBouche(b, qt, nuance)) break;
             if (ax > 0.15) {
                 // Past the short line the lips melt into the skin.
                 rampe = &b.peau;

@@ -186,9 +186,15 @@ Matiere MatiereBande(double y0, double y1, bool nom) {
 }
 
 // The shine along the top of a name's first letter: one row of pure white,
-// at least 12 pixels long. A run of full green that long is what keeps the
+// 13 pixels long. A run of full green at least 12 long is what keeps the
 // band's blur going for its 63 passes in every block (one step a pass), and
-// the credits' timing and the music laid on it count on that length.
+// the credits' timing and the music laid on it count on that length. Once
+// red and blue are gone (half way) only its green is left on the black band,
+// so it is kept to the shortest run that holds: the longer shine it was
+// (most of the letter) dragged a 65-pixel green line across the band, this
+// one a short glint of about 18.
+constexpr int kEclatTenu = 13;
+
 void LigneEclat(Toile* toile, const Masque& m) {
     const std::vector<float> dedans = DistanceBord(m, true);
     for (int y = 0; y < m.hauteur; ++y) {
@@ -199,7 +205,7 @@ void LigneEclat(Toile* toile, const Masque& m) {
             if (plein || debut < 0) continue;
             if (x - debut >= 22) {
                 AccesPixels px(toile);
-                for (int k = debut + 3; k < x - 3; ++k) px.Ecrit(k, y, {1, 1, 1});
+                for (int k = debut + 3; k < debut + 3 + kEclatTenu; ++k) px.Ecrit(k, y, {1, 1, 1});
                 return;
             }
             debut = -1;

@@ -290,10 +290,13 @@ TEST(ImagesCatalogue, CreditsLabelsAndNamesShowThroughTheClosingFrame) {
         EXPECT_GE(y1 - y0 + 1, (im.hauteur - libres) * 0.88)
             << nom << " is shorter than its picture allows";
         EXPECT_GE(clairs, montres * (estNom ? 0.55 : 0.35)) << nom << " is too dark to last";
-        if (estNom)
+        if (estNom) {
             EXPECT_GE(plusLongue, 12) << nom << ": the blur would end early";
-        else
+            // Past half way only that row's green is left on the band.
+            EXPECT_LE(plusLongue, 15) << nom << " would drag a green line across the band";
+        } else {
             EXPECT_LT(plusLongue, 12) << nom;
+        }
     }
 }
 

@@ -1077,5 +1077,18 @@ TEST(ImagesDessins, PortraitsTraceWholeBustsRimLitOnTheSunburstSide) {
             }
         }
         EXPECT_GT(soleil, autre * 1.15) << qui << " is lit from the side away from the sunburst";
+        // The coder draws too: left of his keyboard lies a graphics tablet,
+        // its pale matt drawing area filling much of that corner.
+        if (!musicien) {
+            int pale = 0;
+            for (int y = 240; y < 328; ++y)
+                for (int x = 50; x < 200; ++x) {
+                    const uint32_t p = pixel(x, y);
+                    const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+                    pale += m.A(x, y) >= 0.99f && r >= 120 && g >= 120 && b >= 110 && r - b < 60 &&
+                            b - r < 30;
+                }
+            EXPECT_GT(pale, 150 * 88 / 4) << "no drawing tablet beside the coder's keyboard";
+        }
     }
 }
