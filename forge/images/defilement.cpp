@@ -106,7 +106,7 @@ const char* const kTexte[] = {
     "JUSQU'AU BOUT.",
     "",
     "LA SC\xC3\x88NE",
-    "NE MEURT JAMAIS :",
+    "NE MEURT JAMAIS.",
     "ELLE CHANGE",
     "DE MACHINE.",
     "",
@@ -125,12 +125,55 @@ void PreparePolice(cairo_t* cr, cairo_font_face_t* police, double taille) {
     cairo_set_font_size(cr, taille);
 }
 
-// How many letter spacings a line of n glyphs holds: one between two
-// glyphs. A word space is the two spacings round the space glyph, whose own
-// advance is taken out: twice the gap between letters, so that the words
-// stay apart without the line falling into single letters.
-double Espacements(int n) {
-    return std::max(0, n - 1);
+// Punctuation that hangs on its word: no letter spacing before a comma, a
+// full stop or an apostrophe, nor after an apostrophe.
+bool Accroche(unsigned char c) {
+    return c == ',' || c == '.' || c == '\'';
+}
+
+// Letters whose right (or left) side is open at mid-height: set beside a
+// word space, they leave an optical hole that the space itself must not
+// widen further.
+bool OuvertADroite(unsigned char c) {
+    return c == 'L' || c == 'T' || c == 'Y' || c == 'V' || c == 'F' || c == 'P';
+}
+bool OuvertAGauche(unsigned char c) {
+    return c == 'T' || c == 'Y' || c == 'V' || c == 'J';
+}
+
+// A word space: a share of the space glyph's own advance, which holds the
+// words apart even on a long line set tight, plus some letter spacings, less
+// a fifth of one for each open side facing it.
+constexpr double kGardeEspace = 0.4;
+constexpr double kEspaceMot = 1.8;
+
+// The letter spacings set before each character of a line (one entry a
+// character, UTF-8 continuation bytes skipped): one between two letters,
+// none before hanging punctuation, the word space carried by the letter
+// after the space glyph.
+std::vector<double> Espacements(const char* texte) {
+    std::vector<double> unites;
+    unsigned char avant = 0, avantMot = 0;
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(texte); *c;
+         c += *c < 0x80   ? 1
+              : *c < 0xE0 ? 2
+                          : 3) {
+        double u = 1;
+        if (unites.empty() || *c == ' ' || Accroche(*c) || avant == '\'') {
+            u = 0;
+        } else if (avant == ' ') {
+            u = kEspaceMot - 0.2 * OuvertADroite(avantMot) - 0.2 * OuvertAGauche(*c);
+        }
+        unites.push_back(u);
+        if (*c == ' ') avantMot = avant;
+        avant = *c;
+    }
+    return unites;
+}
+double SommeEspacements(const char* texte) {
+    double somme = 0;
+    for (double u : Espacements(texte)) somme += u;
+    return somme;
 }
 
 // The face's advance of a word space, at the current size, and the width of
@@ -143,7 +186,7 @@ double AvanceEspace(cairo_t* cr) {
 double LargeurSansEspaces(cairo_t* cr, const char* texte, double largeur) {
     int mots = 0;
     for (const char* c = texte; *c; ++c) mots += *c == ' ';
-    return largeur - mots * AvanceEspace(cr);
+    return largeur - mots * (1 - kGardeEspace) * AvanceEspace(cr);
 }
 
 // The size, at most taille, at which a body line fits largeurMax with the
@@ -153,13 +196,8 @@ double TailleLigne(cairo_t* cr, cairo_font_face_t* police, double taille, const 
     PreparePolice(cr, police, taille);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, texte, &ext);
-    cairo_glyph_t* glyphes = nullptr;
-    int n = 0;
-    cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr), 0, 0, texte, -1, &glyphes, &n,
-                                     nullptr, nullptr, nullptr);
-    cairo_glyph_free(glyphes);
     const double auMoins = LargeurSansEspaces(cr, texte, ext.width) +
-                           Espacements(n) * kInterlettreDefilement * 0.75 * taille;
+                           SommeEspacements(texte) * kInterlettreDefilement * 0.75 * taille;
     return auMoins > largeurMax ? taille * largeurMax / auMoins : taille;
 }
 
@@ -233,7 +271,8 @@ void CheminLigneEspacee(cairo_t* cr, cairo_font_face_t* police, double taille, c
     int n = 0;
     cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr), 0, 0, texte, -1, &glyphes, &n,
                                      nullptr, nullptr, nullptr);
-    const double unites = Espacements(n);
+    const std::vector<double> pas = Espacements(texte);
+    const double unites = SommeEspacements(texte);
     const double largeur = LargeurSansEspaces(cr, texte, ext.width), avance = AvanceEspace(cr);
     const double espace = unites > 0 ? std::clamp((largeurMax - largeur) / unites, 0.0,
                                                   kInterlettreDefilement * taille)
@@ -248,10 +287,12 @@ void CheminLigneEspacee(cairo_t* cr, cairo_font_face_t* police, double taille, c
     std::vector<double> lettresG;
     int gardes = 0;
     const unsigned char* c = reinterpret_cast<const unsigned char*>(texte);
+    double cumul = 0;
     for (int i = 0; i < n; ++i) {
-        glyphes[i].x += ox + i * espace + decale;
+        cumul += i < int(pas.size()) ? pas[size_t(i)] : 1.0;
+        glyphes[i].x += ox + cumul * espace + decale;
         glyphes[i].y += ligneBase;
-        if (*c == ' ') decale -= avance;
+        if (*c == ' ') decale -= (1 - kGardeEspace) * avance;
         if (*c == 'G') {
             lettresG.push_back(glyphes[i].x);
         } else {

@@ -234,8 +234,11 @@ TEST(ImagesDessins, ScrollTextEntersFromTheRightAndCrawlFromTheBottom) {
     // or more) inside a near-black outline (the ink next to the key, under
     // 40). And each line leans back on its plane: summed over the lines, the
     // ink spans 3 rows under their tops at least 5 % narrower than 4 rows
-    // over their feet.
-    std::vector<int> corps;
+    // over their feet. A comma or full stop hangs on its word: on the row
+    // just over the baseline, a line's last run of ink, when it stands right
+    // of all the ink of the line's middle row (the stop alone), follows the
+    // run before it closer than half the median gap.
+    std::vector<int> corps, debuts;
     int accents = 0, ecartAccent = 0, finAccent = -1, entieres = 0, serrees = 0, largeur = 0;
     int encreMilieu = 0, coeur = 0, bords = 0, bordsSombres = 0;
     long sommets = 0, pieds = 0;
@@ -263,6 +266,7 @@ TEST(ImagesDessins, ScrollTextEntersFromTheRightAndCrawlFromTheBottom) {
         const bool surTitre = suite - y <= 2 && fin - suite > 60;
         if (hauteur >= 16 && hauteur <= 60 && !surTitre) {
             corps.push_back(hauteur);
+            debuts.push_back(debutLigne);
             const auto etendue = [&](int r) {
                 const uint8_t* ligne = &crawl.forme[size_t(r) * crawl.largeur];
                 int x0 = crawl.largeur, x1 = -1;
@@ -303,6 +307,32 @@ TEST(ImagesDessins, ScrollTextEntersFromTheRightAndCrawlFromTheBottom) {
     }
     ASSERT_GE(corps.size(), 30u) << "body lines run together";
     const auto [bas, haut] = std::minmax_element(corps.begin(), corps.end());
+    int flottantes = 0, ponctuations = 0;
+    for (const int debut : debuts) {
+        const uint8_t* ligne = &crawl.forme[size_t(debut + *bas * 3 / 4) * crawl.largeur];
+        std::vector<std::pair<int, int>> runs;
+        for (int x = 0; x < crawl.largeur; ++x)
+            if (ligne[x] && (!x || !ligne[x - 1]))
+                runs.push_back({x, x});
+            else if (ligne[x])
+                runs.back().second = x;
+        if (runs.size() < 4) continue;
+        std::vector<int> trous;
+        for (size_t k = 1; k < runs.size(); ++k)
+            trous.push_back(runs[k].first - runs[k - 1].second - 1);
+        const int trou = trous.back();
+        std::sort(trous.begin(), trous.end());
+        // The stop stands alone under the line's middle row.
+        const uint8_t* milieu = &crawl.forme[size_t(debut + *bas / 2) * crawl.largeur];
+        int finMilieu = 0;
+        for (int x = 0; x < crawl.largeur; ++x)
+            if (milieu[x]) finMilieu = x;
+        if (runs.back().first > finMilieu) {
+            ++ponctuations;
+            flottantes += 2 * trou >= trous[trous.size() / 2];
+        }
+    }
+    EXPECT_EQ(flottantes, 0) << "punctuation floats away from its word";
     EXPECT_LE(*haut - *bas, 5) << "body lines set at different sizes";
     EXPECT_GE(accents, 15) << "accents touching their capitals";
     EXPECT_LE(ecartAccent, 2) << "an accent floats over its letter";
