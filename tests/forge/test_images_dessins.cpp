@@ -752,11 +752,27 @@ TEST(ImagesDessins, GreetedNamesGlowRoundTheirLettersOnAScreenThatStaysDark) {
                 if (!im.forme[size_t(y) * l + x] || Luminance(Pixel(im, x, y)) < 40) ++sombres;
             }
         EXPECT_GT(anneau, l * 4) << nom << " has almost no lit tube";
-        // The names' tubes have a white-hot core, and their letters stand at
-        // least 32 pixels tall on the set, every one a capital whose tube
-        // reaches the same top row (each run of lit columns is a letter or,
-        // past a stem's gap, part of one).
-        if (std::string(nom) != "Greets") {
+        // Each sign is lit in one colour, as a tube of one gas: of its bright
+        // tinted pixels, leaning to magenta, amber or cyan, at most one in
+        // ten leans to another than the main one (no chrome's sky over a
+        // magenta ground).
+        int nuances[3] = {0, 0, 0};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < l; ++x) {
+                const forge_test::Rvb8 c = Pixel(im, x, y);
+                if (std::max({c.r, c.g, c.b}) < 200) continue;
+                nuances[0] += c.r > c.g + 60 && c.b > c.g + 60;
+                nuances[1] += c.r > c.b + 80 && c.g > c.b + 40;
+                nuances[2] += c.b > c.r + 60 && c.g > c.r + 40;
+            }
+        const int principale = *std::max_element(nuances, nuances + 3);
+        EXPECT_LE((nuances[0] + nuances[1] + nuances[2] - principale) * 10, principale)
+            << nom << " is lit in more than one colour";
+        // The tubes, the heading's as the names', have a white-hot core, and
+        // their letters stand at least 32 pixels tall on the set, every one a
+        // capital whose tube reaches the same top row (each run of lit
+        // columns is a letter or, past a stem's gap, part of one).
+        {
             int haut = h, bas = -1;
             std::vector<int> sommet(size_t(l), h);
             for (int y = 0; y < h; ++y)
@@ -793,7 +809,8 @@ TEST(ImagesDessins, GreetedNamesGlowRoundTheirLettersOnAScreenThatStaysDark) {
                 EXPECT_LE(lettre - cime, 2) << nom << ": letter " << lettres << " stands short";
                 lettre = h;
             }
-            EXPECT_GE(lettres, int(std::strlen(nom))) << nom;
+            const std::string mot = std::string(nom) == "Greets" ? "GREETINGS" : nom;
+            EXPECT_GE(lettres, int(mot.size())) << nom;
         }
         EXPECT_EQ(sombres, 0) << nom << ": pixels 4 to 7 px from a tube left black";
         EXPECT_GT(cleBordure, bordure * 3 / 4) << nom << "'s glow is cut by its picture's edge";
