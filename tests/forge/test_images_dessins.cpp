@@ -342,6 +342,37 @@ TEST(ImagesDessins, ScrollTextEntersFromTheRightAndCrawlFromTheBottom) {
     EXPECT_GE(coeur * 3, encreMilieu) << "the letters' cores are dull";
     EXPECT_LE(sommets * 100, pieds * 95) << "the body lines do not lean back as they recede";
     EXPECT_GE(bordsSombres * 10, bords * 9) << "the letters' outline is not dark";
+    // The opening heading, the group's name, is the title's logotype: the
+    // title's chrome, cyan over its upper half of ink (a third of it at
+    // least) and magenta over its lower half (a fifth), on a violet extrusion; and its
+    // rows are widened upward as the crawl will narrow them, so that its
+    // letters stand upright on the screen: its top is 15 % wider than its foot.
+    int finTitre = c.y0;
+    while (finTitre < crawl.hauteur && encreEn(finTitre)) ++finTitre;
+    const int milieuTitre = (c.y0 + finTitre) / 2;
+    int encreHaut = 0, cyans = 0, encreBas = 0, magentas = 0;
+    for (int y = c.y0; y < finTitre; ++y)
+        for (int x = 0; x < crawl.largeur; ++x) {
+            if (!crawl.forme[size_t(y) * crawl.largeur + x]) continue;
+            const forge_test::Rvb8 p = Pixel(crawl, x, y);
+            if (y < milieuTitre) {
+                ++encreHaut;
+                cyans += p.b > p.r + 60 && p.g > p.r + 40;
+            } else {
+                ++encreBas;
+                magentas += p.r > p.g + 60 && p.b > p.g + 60;
+            }
+        }
+    EXPECT_GE(cyans * 3, encreHaut) << "the crawl's KAZZMOT is not the title's chrome";
+    EXPECT_GE(magentas * 5, encreBas) << "the crawl's KAZZMOT has no magenta ground";
+    const auto etendueTitre = [&](int y) {
+        int x0 = crawl.largeur, x1 = -1;
+        for (int x = 0; x < crawl.largeur; ++x)
+            if (crawl.forme[size_t(y) * crawl.largeur + x]) x0 = std::min(x0, x), x1 = x;
+        return x1 - x0 + 1;
+    };
+    EXPECT_GE(etendueTitre(c.y0 + 4) * 100, etendueTitre(finTitre - 12) * 115)
+        << "the crawl's KAZZMOT leans in from both ends";
 }
 
 TEST(ImagesDessins, AnimationLoopsWithoutAJump) {
