@@ -129,10 +129,10 @@ void PreparePolice(cairo_t* cr, cairo_font_face_t* police, double taille) {
 // word space, they leave an optical hole that the space itself must not
 // widen further.
 bool OuvertADroite(unsigned char c) {
-    return c == 'L' || c == 'T' || c == 'Y' || c == 'V' || c == 'F' || c == 'P';
+    return c == 'L' || c == 'T' || c == 'Y' || c == 'F' || c == 'P';
 }
 bool OuvertAGauche(unsigned char c) {
-    return c == 'T' || c == 'Y' || c == 'V' || c == 'J';
+    return c == 'T' || c == 'Y' || c == 'J';
 }
 
 // A word space: a share of the space glyph's own advance, which holds the
