@@ -144,9 +144,9 @@ constexpr double kEspaceMot = 1.8;
 // The letter spacings set before each character of a line (one entry a
 // character, UTF-8 continuation bytes skipped): one between two letters,
 // the word space carried by the letter after the space glyph. Punctuation
-// hangs on its word: no letter spacing before a comma or a full stop, half
-// of one on each side of an apostrophe (which would otherwise melt into its
-// letters' outlines on the far rows).
+// hangs on its word: an eighth of a letter spacing before a comma or a full
+// stop, half of one on each side of an apostrophe, so that they sit against
+// their letters without melting into their outlines on the far rows.
 std::vector<double> Espacements(const char* texte) {
     std::vector<double> unites;
     unsigned char avant = 0, avantMot = 0;
@@ -155,8 +155,10 @@ std::vector<double> Espacements(const char* texte) {
               : *c < 0xE0 ? 2
                           : 3) {
         double u = 1;
-        if (unites.empty() || *c == ' ' || *c == ',' || *c == '.') {
+        if (unites.empty() || *c == ' ') {
             u = 0;
+        } else if (*c == ',' || *c == '.') {
+            u = 0.12;
         } else if (*c == '\'' || avant == '\'') {
             u = 0.5;
         } else if (avant == ' ') {
