@@ -106,7 +106,7 @@ const char* const kTexte[] = {
     "JUSQU'AU BOUT.",
     "",
     "LA SC\xC3\x88NE",
-    "NE MEURT JAMAIS :",
+    "NE MEURT JAMAIS.",
     "ELLE CHANGE",
     "DE MACHINE.",
     "",
@@ -125,12 +125,55 @@ void PreparePolice(cairo_t* cr, cairo_font_face_t* police, double taille) {
     cairo_set_font_size(cr, taille);
 }
 
-// How many letter spacings a line of n glyphs holds: one between two
-// glyphs. A word space is the two spacings round the space glyph, whose own
-// advance is taken out: twice the gap between letters, so that the words
-// stay apart without the line falling into single letters.
-double Espacements(int n) {
-    return std::max(0, n - 1);
+// Letters whose right (or left) side is open at mid-height: set beside a
+// word space, they leave an optical hole that the space itself must not
+// widen further.
+bool OuvertADroite(unsigned char c) {
+    return c == 'L' || c == 'T' || c == 'Y' || c == 'F' || c == 'P';
+}
+bool OuvertAGauche(unsigned char c) {
+    return c == 'T' || c == 'Y' || c == 'J';
+}
+
+// A word space: a share of the space glyph's own advance, which holds the
+// words apart even on a long line set tight, plus some letter spacings, less
+// a fifth of one for each open side facing it.
+constexpr double kGardeEspace = 0.4;
+constexpr double kEspaceMot = 1.8;
+
+// The letter spacings set before each character of a line (one entry a
+// character, UTF-8 continuation bytes skipped): one between two letters,
+// the word space carried by the letter after the space glyph. Punctuation
+// hangs on its word: an eighth of a letter spacing before a comma or a full
+// stop, half of one on each side of an apostrophe, so that they sit against
+// their letters without melting into their outlines on the far rows.
+std::vector<double> Espacements(const char* texte) {
+    std::vector<double> unites;
+    unsigned char avant = 0, avantMot = 0;
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(texte); *c;
+         c += *c < 0x80   ? 1
+              : *c < 0xE0 ? 2
+                          : 3) {
+        double u = 1;
+        if (unites.empty() || *c == ' ') {
+            u = 0;
+        } else if (*c == ',' || *c == '.') {
+            u = 0.12;
+        } else if (*c == '\'' || avant == '\'') {
+            u = 0.5;
+        } else if (avant == ' ') {
+            u = kEspaceMot - 0.2 * OuvertADroite(avantMot) - 0.2 * OuvertAGauche(*c);
+        }
+        unites.push_back(u);
+        if (*c == ' ') avantMot = avant;
+        avant = *c;
+    }
+    return unites;
+}
+double SommeEspacements(const char* texte) {
+    double somme = 0;
+    for (double u : Espacements(texte)) somme += u;
+    return somme;
 }
 
 // The face's advance of a word space, at the current size, and the width of
@@ -143,7 +186,7 @@ double AvanceEspace(cairo_t* cr) {
 double LargeurSansEspaces(cairo_t* cr, const char* texte, double largeur) {
     int mots = 0;
     for (const char* c = texte; *c; ++c) mots += *c == ' ';
-    return largeur - mots * AvanceEspace(cr);
+    return largeur - mots * (1 - kGardeEspace) * AvanceEspace(cr);
 }
 
 // The size, at most taille, at which a body line fits largeurMax with the
@@ -153,13 +196,8 @@ double TailleLigne(cairo_t* cr, cairo_font_face_t* police, double taille, const 
     PreparePolice(cr, police, taille);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, texte, &ext);
-    cairo_glyph_t* glyphes = nullptr;
-    int n = 0;
-    cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr), 0, 0, texte, -1, &glyphes, &n,
-                                     nullptr, nullptr, nullptr);
-    cairo_glyph_free(glyphes);
     const double auMoins = LargeurSansEspaces(cr, texte, ext.width) +
-                           Espacements(n) * kInterlettreDefilement * 0.75 * taille;
+                           SommeEspacements(texte) * kInterlettreDefilement * 0.75 * taille;
     return auMoins > largeurMax ? taille * largeurMax / auMoins : taille;
 }
 
@@ -233,7 +271,8 @@ void CheminLigneEspacee(cairo_t* cr, cairo_font_face_t* police, double taille, c
     int n = 0;
     cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr), 0, 0, texte, -1, &glyphes, &n,
                                      nullptr, nullptr, nullptr);
-    const double unites = Espacements(n);
+    const std::vector<double> pas = Espacements(texte);
+    const double unites = SommeEspacements(texte);
     const double largeur = LargeurSansEspaces(cr, texte, ext.width), avance = AvanceEspace(cr);
     const double espace = unites > 0 ? std::clamp((largeurMax - largeur) / unites, 0.0,
                                                   kInterlettreDefilement * taille)
@@ -248,10 +287,12 @@ void CheminLigneEspacee(cairo_t* cr, cairo_font_face_t* police, double taille, c
     std::vector<double> lettresG;
     int gardes = 0;
     const unsigned char* c = reinterpret_cast<const unsigned char*>(texte);
+    double cumul = 0;
     for (int i = 0; i < n; ++i) {
-        glyphes[i].x += ox + i * espace + decale;
+        cumul += i < int(pas.size()) ? pas[size_t(i)] : 1.0;
+        glyphes[i].x += ox + cumul * espace + decale;
         glyphes[i].y += ligneBase;
-        if (*c == ' ') decale -= avance;
+        if (*c == ' ') decale -= (1 - kGardeEspace) * avance;
         if (*c == 'G') {
             lettresG.push_back(glyphes[i].x);
         } else {
@@ -772,6 +813,146 @@ void PeintAdieu(cairo_t* cr, const char* texte, double cx, double cy, double hau
     cairo_restore(cr);
 }
 
+// The crawl's KAZZMOT: the title's logotype, so that the group's name has one
+// lettering from the title to the crawl. The title's block face stretched
+// into its box, its K, A and M cut as strokes of the face's weight (the
+// face's own read as H, n and III once small), the O a squarish ring, the
+// two Zs sharing their bars, and the slit across every letter at the
+// chrome's horizon.
+struct Logotype {
+    double x, y, l, h;
+};
+
+void DessinLogotype(cairo_t* cr, void* donnees) {
+    const Logotype* m = static_cast<const Logotype*>(donnees);
+    const char* texte = "KAZZMOT";
+    const std::vector<Glyphe> g =
+        CheminMotSauf(cr, Police(kPoliceTitre), texte, m->x, m->y, m->l, m->h, true, {0, 1, 4, 5});
+    cairo_fill(cr);
+    const double trait = m->h * 0.165;
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    // A stroke from a to b carried past both ends, cut flat by the letter's box.
+    const auto trace = [&](const Glyphe& b, double ax, double ay, double bx, double by, double e) {
+        cairo_save(cr);
+        cairo_rectangle(cr, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+        cairo_clip(cr);
+        const double dx = bx - ax, dy = by - ay, n = std::hypot(dx, dy);
+        cairo_move_to(cr, ax - dx / n * e, ay - dy / n * e);
+        cairo_line_to(cr, bx + dx / n * e, by + dy / n * e);
+        cairo_set_line_width(cr, e);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    };
+    {  // K
+        const Glyphe& b = g[0];
+        const double h = b.y1 - b.y0, ym = b.y0 + h * 0.52;
+        cairo_rectangle(cr, b.x0, b.y0, trait, h);
+        cairo_fill(cr);
+        trace(b, b.x0 + trait * 0.9, ym, b.x1 - trait * 0.55, b.y0, trait * 1.05);
+        trace(b, b.x0 + trait * 1.6, ym - trait * 0.3, b.x1 - trait * 0.55, b.y1, trait * 1.1);
+    }
+    {  // A
+        const Glyphe& b = g[1];
+        const double cx = (b.x0 + b.x1) / 2, h = b.y1 - b.y0;
+        trace(b, b.x0 + trait * 0.55, b.y1, cx - trait * 0.35, b.y0, trait * 1.05);
+        trace(b, b.x1 - trait * 0.55, b.y1, cx + trait * 0.35, b.y0, trait * 1.05);
+        cairo_rectangle(cr, cx - trait * 0.9, b.y0, trait * 1.8, trait);
+        cairo_rectangle(cr, b.x0, b.y0 + h * 0.4, b.x1 - b.x0, trait * 0.7);
+        cairo_fill(cr);
+    }
+    {  // M: two stems and a V, sharp at its point, down to the middle.
+        const Glyphe& b = g[4];
+        const double cx = (b.x0 + b.x1) / 2, h = b.y1 - b.y0;
+        cairo_rectangle(cr, b.x0, b.y0, trait, h);
+        cairo_rectangle(cr, b.x1 - trait, b.y0, trait, h);
+        cairo_fill(cr);
+        const double fond = b.y0 + h * 0.5, ax = b.x0 + trait * 0.4;
+        const double pente = std::atan2(fond - b.y0, cx - ax);
+        const double dv = trait * 0.9 / std::cos(pente), dx = dv / std::tan(pente);
+        cairo_move_to(cr, ax, b.y0);
+        cairo_line_to(cr, cx, fond);
+        cairo_line_to(cr, b.x1 - (ax - b.x0), b.y0);
+        cairo_line_to(cr, b.x1 - (ax - b.x0) - dx, b.y0);
+        cairo_line_to(cr, cx, fond - dv);
+        cairo_line_to(cr, ax + dx, b.y0);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    }
+    CheminAnneau(cr, g[5], trait * 1.05, 0.62);
+    cairo_fill(cr);
+    // The two Zs share their top and bottom bars.
+    const Glyphe &a = g[2], &b = g[3];
+    const double barre = trait * 0.9;
+    cairo_rectangle(cr, a.x1 - barre, a.y0, b.x0 - a.x1 + 2 * barre, barre);
+    cairo_rectangle(cr, a.x1 - barre, a.y1 - barre, b.x0 - a.x1 + 2 * barre, barre);
+    cairo_fill(cr);
+    // The slit, rising a little to the right.
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    const double yf = m->y + m->h * 0.54, pente = m->h * 0.05 / m->l;
+    const double ep = std::max(1.6, m->h * 0.028);
+    cairo_move_to(cr, 0, yf);
+    cairo_line_to(cr, m->x + m->l + 20, yf - pente * (m->l + 20));
+    cairo_line_to(cr, m->x + m->l + 20, yf - pente * (m->l + 20) + ep);
+    cairo_line_to(cr, 0, yf + ep);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+}
+
+// The screen row where the logotype's foot stands when it reads best.
+constexpr double kPiedLogotype = 250;
+
+// Paints the logotype h rows tall (its extrusion below), centred on (cx, cy),
+// in the title's chrome: cyan sky, a white horizon, magenta under it, on a
+// violet extrusion with a dark outline.
+void PeintLogotype(cairo_t* cr, double cx, double cy, double l, double h) {
+    const int lt = 640, ht = int(h) + 16;
+    Toile toile(lt, ht);
+    const Logotype mot{(lt - l) / 2, 5, l, h};
+    const Masque plat = MasqueDessine(lt, ht, DessinLogotype, const_cast<Logotype*>(&mot));
+    // The crawl narrows every row more than the one under it (its span runs
+    // from 142 columns on the screen's top row to 640 on its bottom one):
+    // each row of the word is drawn wider by as much as the crawl will narrow
+    // it against the word's foot when that foot stands on screen row
+    // kPiedLogotype, so that the letters stand upright there, as the
+    // title's do, instead of leaning in from both ends.
+    const auto portee = [](double r) { return (142 + (640 - 142) * r / 479) / 640; };
+    Masque m = plat;
+    for (int y = 0; y < ht; ++y) {
+        const double k = portee(kPiedLogotype) / portee(kPiedLogotype - (mot.y + h - y));
+        for (int x = 0; x < lt; ++x) {
+            const double u = lt / 2.0 + (x + 0.5 - lt / 2.0) / k - 0.5;
+            const int i = int(std::floor(u));
+            const double f = u - i;
+            const auto v = [&](int c) {
+                return c >= 0 && c < lt ? plat.v[size_t(y) * lt + c] : 0.0f;
+            };
+            m.v[size_t(y) * lt + x] = float(v(i) * (1 - f) + v(i + 1) * f);
+        }
+    }
+    Matiere chrome;
+    const Couleur haut = palette::kCyan, bas = palette::kMagenta;
+    chrome.reflets = {Melange(haut, Rvb(20, 40, 120), 0.35), haut,
+                      Melange(haut, {1, 1, 1}, 0.55),        Rvb(255, 255, 255),
+                      Melange(bas, {0, 0, 0}, 0.5),          bas,
+                      Melange(bas, Rvb(255, 200, 120), 0.5)};
+    chrome.y0 = mot.y;
+    chrome.y1 = mot.y + h;
+    chrome.biseau = 3.5;
+    chrome.lissage = 1.2;
+    chrome.relief = 4;
+    chrome.flanc = Rvb(120, 40, 170);
+    chrome.contour = Rvb(16, 2, 40);
+    chrome.epaisseur = 2;
+    chrome.eclats = 2;
+    chrome.eclat = 14;
+    PeintMatiere(&toile, m, chrome);
+    cairo_save(cr);
+    cairo_set_source_surface(cr, toile.surface, cx - lt / 2.0, cy - mot.y - h / 2);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
 }  // namespace
 
 int DernierDecalageDefilement(int hauteur) {
@@ -781,6 +962,10 @@ int DernierDecalageDefilement(int hauteur) {
 }
 
 namespace {
+
+// The crawl's logotype: as tall for its width as the title's own word, its
+// foot as wide as its widened top lets it (see PeintLogotype).
+constexpr double kLargeurLogotype = 470, kProportionLogotype = 0.167;
 
 void DessineTexteFinal(Recueil* recueil) {
     const int l = 640, h = 5880;
@@ -817,6 +1002,9 @@ void DessineTexteFinal(Recueil* recueil) {
         }
         if (adieu) {
             PeintAdieu(cr, ligne, l / 2.0, y + hauteurLigne / 2, hauteurLigne);
+        } else if (titre && std::string(ligne) == "KAZZMOT") {
+            PeintLogotype(cr, l / 2.0, y + hauteurLigne / 2, kLargeurLogotype,
+                          kLargeurLogotype * kProportionLogotype);
         } else if (ligne[0]) {
             const double taille = titre ? std::min(130.0, pas * 1.7) : corps;
             // The poster face is condensed: the crawl narrows the far rows

@@ -360,73 +360,6 @@ void DessineVieilleTV(Recueil* recueil) {
     recueil->images.push_back(Finit(toile, "OldTV", f));
 }
 
-// The heading, in the poster face.
-struct Entete {
-    double haut = 0, bas = 0;
-};
-
-void DessinEntete(cairo_t* cr, void* donnees) {
-    Entete* e = static_cast<Entete*>(donnees);
-    // The poster face, widened to the heading's box: an open G with its
-    // spur and an S of round bowls, which read at a glance.
-    const std::vector<Glyphe> g =
-        CheminMot(cr, Police(kPoliceAffiche), "GREETINGS", 30, 16, 360, 38, true, -1);
-    cairo_fill(cr);
-    e->haut = g[0].y0;
-    e->bas = g[0].y1;
-}
-
-// A glow of the given colour round a mask, spread about rayon pixels.
-void Lueur(Toile* toile, const Masque& m, int rayon, Couleur c, double opacite) {
-    cairo_surface_t* lueur =
-        cairo_image_surface_create(CAIRO_FORMAT_A8, toile->largeur, toile->hauteur);
-    unsigned char* d = cairo_image_surface_get_data(lueur);
-    const int pas = cairo_image_surface_get_stride(lueur);
-    // The shape grown by a few pixels first, so the glow stays strong near it.
-    const std::vector<float> dehors = DistanceBord(m, false);
-    for (int y = 0; y < toile->hauteur; ++y)
-        for (int x = 0; x < toile->largeur; ++x) {
-            const float dist = dehors[size_t(y) * toile->largeur + x];
-            d[size_t(y) * pas + x] = uint8_t(255 * std::clamp(rayon * 0.8f - dist, 0.0f, 1.0f));
-        }
-    cairo_surface_mark_dirty(lueur);
-    FlouSurface(lueur, rayon);
-    cairo_set_source_rgba(toile->cr, c.r, c.g, c.b, opacite);
-    cairo_mask_surface(toile->cr, lueur, 0, 0);
-    cairo_surface_destroy(lueur);
-}
-
-void DessineGreets(Recueil* recueil) {
-    Toile toile(420, 70);
-    Entete entete;
-    const Masque m = MasqueDessine(420, 70, DessinEntete, &entete);
-    Lueur(&toile, m, 7, palette::kCyan, 0.95);
-    // The glow deepens to a sea blue over the last few pixels before the
-    // letters, so their dark outline melts into it instead of being cut out
-    // of it.
-    Lueur(&toile, m, 3, Rvb(14, 56, 110), 0.85);
-    Matiere chrome;
-    // The title's chrome: cyan sky to a white horizon, a dark split, then
-    // magenta below, outlined in deep navy so that the heading stands clear
-    // of its own cyan glow.
-    chrome.reflets = {Rvb(33, 144, 207), Rvb(40, 200, 255), Rvb(158, 230, 255), Rvb(255, 255, 255),
-                      Rvb(115, 20, 85),  Rvb(230, 40, 170), Rvb(242, 120, 145)};
-    chrome.y0 = entete.haut;
-    chrome.y1 = entete.bas;
-    chrome.biseau = 3.5;
-    chrome.relief = 3;
-    chrome.flanc = Rvb(120, 40, 170);
-    chrome.contour = Rvb(0, 16, 44);
-    chrome.epaisseur = 1.5;
-    chrome.eclats = 2;
-    chrome.eclat = 14;
-    PeintMatiere(&toile, m, chrome);
-    Finition f;
-    f.cle = Cle::Noir;
-    f.seuil = 0.1;
-    recueil->images.push_back(Finit(toile, "Greets", f));
-}
-
 // ---------------------------------------------------------------------------
 // The greeted names as neon signs: every letter bent from one to three runs
 // of tube, as a sign maker bends glass, rather than traced round a face's
@@ -515,6 +448,21 @@ void TubesLettre(cairo_t* cr, char c, double l) {
             break;
         case 'N':
             ligne({{0, 1}, {0, 0}, {l, 1}, {l, 0}});
+            break;
+        case 'G':
+            // One run from the open mouth round the bowl, up the right side
+            // and in along the bar.
+            cairo_move_to(cr, l, 0.2);
+            cairo_curve_to(cr, l * 0.86, 0.04, l * 0.7, 0, l * 0.5, 0);
+            cairo_curve_to(cr, l * 0.14, 0, 0, 0.2, 0, 0.5);
+            cairo_curve_to(cr, 0, 0.8, l * 0.14, 1, l * 0.5, 1);
+            cairo_curve_to(cr, l * 0.82, 1, l, 0.86, l, 0.64);
+            cairo_line_to(cr, l, 0.54);
+            cairo_line_to(cr, l * 0.5, 0.54);
+            break;
+        case 'T':
+            ligne({{0, 0}, {l, 0}});
+            ligne({{l * 0.5, pied}, {l * 0.5, 1}});
             break;
         default:
             break;
@@ -991,6 +939,17 @@ void TubesMur(Toile* toile) {
             cairo_fill(toile->cr);
         }
     }
+}
+
+// The heading as a neon sign like the names under it, in the violet of an
+// argon tube, so that it stands apart from the three names' colours.
+void DessineGreets(Recueil* recueil) {
+    Toile toile(420, 70);
+    EnseigneNeon(&toile, "GREETINGS", Rvb(176, 104, 255), 36);
+    Finition f;
+    f.cle = Cle::Noir;
+    f.seuil = 0.05;
+    recueil->images.push_back(Finit(toile, "Greets", f));
 }
 
 // A greeted name as a neon sign on the television's dark screen.

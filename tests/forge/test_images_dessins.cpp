@@ -239,8 +239,11 @@ TEST(ImagesDessins, ScrollTextEntersFromTheRightAndCrawlFromTheBottom) {
     // or more) inside a near-black outline (the ink next to the key, under
     // 40). And each line leans back on its plane: summed over the lines, the
     // ink spans 3 rows under their tops at least 5 % narrower than 4 rows
-    // over their feet.
-    std::vector<int> corps;
+    // over their feet. A comma or full stop hangs on its word: on the row
+    // just over the baseline, a line's last run of ink, when it stands right
+    // of all the ink of the line's middle row (the stop alone), follows the
+    // run before it closer than half the median gap.
+    std::vector<int> corps, debuts;
     int accents = 0, ecartAccent = 0, finAccent = -1, entieres = 0, serrees = 0, largeur = 0;
     int encreMilieu = 0, coeur = 0, bords = 0, bordsSombres = 0;
     long sommets = 0, pieds = 0;
@@ -268,6 +271,7 @@ TEST(ImagesDessins, ScrollTextEntersFromTheRightAndCrawlFromTheBottom) {
         const bool surTitre = suite - y <= 2 && fin - suite > 60;
         if (hauteur >= 16 && hauteur <= 60 && !surTitre) {
             corps.push_back(hauteur);
+            debuts.push_back(debutLigne);
             const auto etendue = [&](int r) {
                 const uint8_t* ligne = &crawl.forme[size_t(r) * crawl.largeur];
                 int x0 = crawl.largeur, x1 = -1;
@@ -308,6 +312,32 @@ TEST(ImagesDessins, ScrollTextEntersFromTheRightAndCrawlFromTheBottom) {
     }
     ASSERT_GE(corps.size(), 30u) << "body lines run together";
     const auto [bas, haut] = std::minmax_element(corps.begin(), corps.end());
+    int flottantes = 0, ponctuations = 0;
+    for (const int debut : debuts) {
+        const uint8_t* ligne = &crawl.forme[size_t(debut + *bas * 3 / 4) * crawl.largeur];
+        std::vector<std::pair<int, int>> runs;
+        for (int x = 0; x < crawl.largeur; ++x)
+            if (ligne[x] && (!x || !ligne[x - 1]))
+                runs.push_back({x, x});
+            else if (ligne[x])
+                runs.back().second = x;
+        if (runs.size() < 4) continue;
+        std::vector<int> trous;
+        for (size_t k = 1; k < runs.size(); ++k)
+            trous.push_back(runs[k].first - runs[k - 1].second - 1);
+        const int trou = trous.back();
+        std::sort(trous.begin(), trous.end());
+        // The stop stands alone under the line's middle row.
+        const uint8_t* milieu = &crawl.forme[size_t(debut + *bas / 2) * crawl.largeur];
+        int finMilieu = 0;
+        for (int x = 0; x < crawl.largeur; ++x)
+            if (milieu[x]) finMilieu = x;
+        if (runs.back().first > finMilieu) {
+            ++ponctuations;
+            flottantes += 2 * trou >= trous[trous.size() / 2];
+        }
+    }
+    EXPECT_EQ(flottantes, 0) << "punctuation floats away from its word";
     EXPECT_LE(*haut - *bas, 5) << "body lines set at different sizes";
     EXPECT_GE(accents, 15) << "accents touching their capitals";
     EXPECT_LE(ecartAccent, 2) << "an accent floats over its letter";
@@ -317,6 +347,37 @@ TEST(ImagesDessins, ScrollTextEntersFromTheRightAndCrawlFromTheBottom) {
     EXPECT_GE(coeur * 3, encreMilieu) << "the letters' cores are dull";
     EXPECT_LE(sommets * 100, pieds * 95) << "the body lines do not lean back as they recede";
     EXPECT_GE(bordsSombres * 10, bords * 9) << "the letters' outline is not dark";
+    // The opening heading, the group's name, is the title's logotype: the
+    // title's chrome, cyan over its upper half of ink (a third of it at
+    // least) and magenta over its lower half (a fifth), on a violet extrusion; and its
+    // rows are widened upward as the crawl will narrow them, so that its
+    // letters stand upright on the screen: its top is 15 % wider than its foot.
+    int finTitre = c.y0;
+    while (finTitre < crawl.hauteur && encreEn(finTitre)) ++finTitre;
+    const int milieuTitre = (c.y0 + finTitre) / 2;
+    int encreHaut = 0, cyans = 0, encreBas = 0, magentas = 0;
+    for (int y = c.y0; y < finTitre; ++y)
+        for (int x = 0; x < crawl.largeur; ++x) {
+            if (!crawl.forme[size_t(y) * crawl.largeur + x]) continue;
+            const forge_test::Rvb8 p = Pixel(crawl, x, y);
+            if (y < milieuTitre) {
+                ++encreHaut;
+                cyans += p.b > p.r + 60 && p.g > p.r + 40;
+            } else {
+                ++encreBas;
+                magentas += p.r > p.g + 60 && p.b > p.g + 60;
+            }
+        }
+    EXPECT_GE(cyans * 3, encreHaut) << "the crawl's KAZZMOT is not the title's chrome";
+    EXPECT_GE(magentas * 5, encreBas) << "the crawl's KAZZMOT has no magenta ground";
+    const auto etendueTitre = [&](int y) {
+        int x0 = crawl.largeur, x1 = -1;
+        for (int x = 0; x < crawl.largeur; ++x)
+            if (crawl.forme[size_t(y) * crawl.largeur + x]) x0 = std::min(x0, x), x1 = x;
+        return x1 - x0 + 1;
+    };
+    EXPECT_GE(etendueTitre(c.y0 + 4) * 100, etendueTitre(finTitre - 12) * 115)
+        << "the crawl's KAZZMOT leans in from both ends";
 }
 
 TEST(ImagesDessins, AnimationLoopsWithoutAJump) {
@@ -779,11 +840,27 @@ TEST(ImagesDessins, GreetedNamesGlowRoundTheirLettersOnAScreenThatStaysDark) {
                 if (!im.forme[size_t(y) * l + x] || Luminance(Pixel(im, x, y)) < 40) ++sombres;
             }
         EXPECT_GT(anneau, l * 4) << nom << " has almost no lit tube";
-        // The names' tubes have a white-hot core, and their letters stand at
-        // least 32 pixels tall on the set, every one a capital whose tube
-        // reaches the same top row (each run of lit columns is a letter or,
-        // past a stem's gap, part of one).
-        if (std::string(nom) != "Greets") {
+        // Each sign is lit in one colour, as a tube of one gas: of its bright
+        // tinted pixels, leaning to magenta, amber or cyan, at most one in
+        // ten leans to another than the main one (no chrome's sky over a
+        // magenta ground).
+        int nuances[3] = {0, 0, 0};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < l; ++x) {
+                const forge_test::Rvb8 c = Pixel(im, x, y);
+                if (std::max({c.r, c.g, c.b}) < 200) continue;
+                nuances[0] += c.r > c.g + 60 && c.b > c.g + 60;
+                nuances[1] += c.r > c.b + 80 && c.g > c.b + 40;
+                nuances[2] += c.b > c.r + 60 && c.g > c.r + 40;
+            }
+        const int principale = *std::max_element(nuances, nuances + 3);
+        EXPECT_LE((nuances[0] + nuances[1] + nuances[2] - principale) * 10, principale)
+            << nom << " is lit in more than one colour";
+        // The tubes, the heading's as the names', have a white-hot core, and
+        // their letters stand at least 32 pixels tall on the set, every one a
+        // capital whose tube reaches the same top row (each run of lit
+        // columns is a letter or, past a stem's gap, part of one).
+        {
             int haut = h, bas = -1;
             std::vector<int> sommet(size_t(l), h);
             for (int y = 0; y < h; ++y)
@@ -820,7 +897,8 @@ TEST(ImagesDessins, GreetedNamesGlowRoundTheirLettersOnAScreenThatStaysDark) {
                 EXPECT_LE(lettre - cime, 2) << nom << ": letter " << lettres << " stands short";
                 lettre = h;
             }
-            EXPECT_GE(lettres, int(std::strlen(nom))) << nom;
+            const std::string mot = std::string(nom) == "Greets" ? "GREETINGS" : nom;
+            EXPECT_GE(lettres, int(mot.size())) << nom;
         }
         EXPECT_EQ(sombres, 0) << nom << ": pixels 4 to 7 px from a tube left black";
         EXPECT_GT(cleBordure, bordure * 3 / 4) << nom << "'s glow is cut by its picture's edge";
