@@ -886,17 +886,7 @@ void DessinLogotype(cairo_t* cr, void* donnees) {
     cairo_rectangle(cr, a.x1 - barre, a.y0, b.x0 - a.x1 + 2 * barre, barre);
     cairo_rectangle(cr, a.x1 - barre, a.y1 - barre, b.x0 - a.x1 + 2 * barre, barre);
     cairo_fill(cr);
-    // The slit, rising a little to the right.
-    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-    const double yf = m->y + m->h * 0.54, pente = m->h * 0.05 / m->l;
-    const double ep = std::max(1.6, m->h * 0.028);
-    cairo_move_to(cr, 0, yf);
-    cairo_line_to(cr, m->x + m->l + 20, yf - pente * (m->l + 20));
-    cairo_line_to(cr, m->x + m->l + 20, yf - pente * (m->l + 20) + ep);
-    cairo_line_to(cr, 0, yf + ep);
-    cairo_close_path(cr);
-    cairo_fill(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    TailleFente(cr, m->x, m->y, m->l, m->h);
 }
 
 // The screen row where the logotype's foot stands when it reads best.
@@ -930,21 +920,10 @@ void PeintLogotype(cairo_t* cr, double cx, double cy, double l, double h) {
             m.v[size_t(y) * lt + x] = float(v(i) * (1 - f) + v(i + 1) * f);
         }
     }
-    Matiere chrome;
-    const Couleur haut = palette::kCyan, bas = palette::kMagenta;
-    chrome.reflets = {Melange(haut, Rvb(20, 40, 120), 0.35), haut,
-                      Melange(haut, {1, 1, 1}, 0.55),        Rvb(255, 255, 255),
-                      Melange(bas, {0, 0, 0}, 0.5),          bas,
-                      Melange(bas, Rvb(255, 200, 120), 0.5)};
-    chrome.y0 = mot.y;
-    chrome.y1 = mot.y + h;
+    // The title's chrome, its bevel a little finer for the smaller word.
+    Matiere chrome = MatiereTitre(mot.y, mot.y + h, 4, 2);
     chrome.biseau = 3.5;
     chrome.lissage = 1.2;
-    chrome.relief = 4;
-    chrome.flanc = Rvb(120, 40, 170);
-    chrome.contour = Rvb(16, 2, 40);
-    chrome.epaisseur = 2;
-    chrome.eclats = 2;
     chrome.eclat = 14;
     PeintMatiere(&toile, m, chrome);
     cairo_save(cr);

@@ -395,6 +395,14 @@ void CheminAnneau(cairo_t* cr, Glyphe boite, double epaisseur, double arrondi);
 // opened above the middle, and a full-weight jaw bar from the middle across,
 // for faces whose own G reads as a C.
 void DessineG(cairo_t* cr, Glyphe boite, double epaisseur, double arrondi);
+// Cuts the title's slit out of what is drawn: a thin band across the word
+// whose box is (x, y, l, h), a little over half-way down and rising a
+// little to the right, so the title and the crawl's logotype share one cut.
+void TailleFente(cairo_t* cr, double x, double y, double l, double h);
+// The title's chrome between rows y0 and y1: sky cyan above a white
+// horizon, magenta below, on a violet extrusion relief pixels deep, with
+// eclats glints.
+Matiere MatiereTitre(double y0, double y1, double relief, int eclats);
 
 // The title's stage: the row of its horizon (the floor runs from there to
 // the stage's bottom), and the sun hanging over column 320 high in the sky,

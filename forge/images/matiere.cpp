@@ -511,6 +511,40 @@ std::vector<Glyphe> CheminMotSauf(cairo_t* cr, cairo_font_face_t* police, const 
     return boites;
 }
 
+void TailleFente(cairo_t* cr, double x, double y, double l, double h) {
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    const double yf = y + h * 0.54, pente = h * 0.05 / l;
+    const double ep = std::max(1.6, h * 0.028);
+    cairo_move_to(cr, 0, yf);
+    cairo_line_to(cr, x + l + 20, yf - pente * (l + 20));
+    cairo_line_to(cr, x + l + 20, yf - pente * (l + 20) + ep);
+    cairo_line_to(cr, 0, yf + ep);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+Matiere MatiereTitre(double y0, double y1, double relief, int eclats) {
+    const Couleur haut = palette::kCyan, bas = palette::kMagenta;
+    Matiere m;
+    m.reflets = {Melange(haut, Rvb(20, 40, 120), 0.35), haut,
+                 Melange(haut, {1, 1, 1}, 0.55),        Rvb(255, 255, 255),
+                 Melange(bas, {0, 0, 0}, 0.5),          bas,
+                 Melange(bas, Rvb(255, 200, 120), 0.5)};
+    m.y0 = y0;
+    m.y1 = y1;
+    m.biseau = 4.5;
+    m.lissage = 1.3;
+    m.relief = relief;
+    m.flanc = Rvb(120, 40, 170);
+    m.contour = Rvb(16, 2, 40);
+    m.epaisseur = 2;
+    m.eclats = eclats;
+    m.eclat = 16;
+    return m;
+}
+
 void CheminAnneau(cairo_t* cr, Glyphe b, double epaisseur, double arrondi) {
     auto rectangle = [cr](double x0, double y0, double x1, double y1, double r, bool direct) {
         r = std::min(r, std::min(x1 - x0, y1 - y0) / 2);

@@ -140,42 +140,7 @@ void DessinMotTitre(cairo_t* cr, void* donnees) {
         cairo_rectangle(cr, a.x1 - barre, a.y1 - barre, b.x0 - a.x1 + 2 * barre, barre);
         cairo_fill(cr);
     }
-    // The slit: a thin cut across the letters, rising a little to the right.
-    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-    const double yf = m->y + m->h * 0.54, pente = m->h * 0.05 / m->l;
-    const double ep = std::max(1.6, m->h * 0.028);
-    cairo_move_to(cr, 0, yf);
-    cairo_line_to(cr, m->x + m->l + 20, yf - pente * (m->l + 20));
-    cairo_line_to(cr, m->x + m->l + 20, yf - pente * (m->l + 20) + ep);
-    cairo_line_to(cr, 0, yf + ep);
-    cairo_close_path(cr);
-    cairo_fill(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-}
-
-// The title's chrome: sky cyan above the horizon, magenta below, and a
-// violet extrusion.
-Matiere MatiereTitre(double y0, double y1, double relief, int eclats) {
-    Matiere m;
-    const Couleur clair = Melange(kChromeHaut, {1, 1, 1}, 0.55);
-    m.reflets = {Melange(kChromeHaut, Rvb(20, 40, 120), 0.35),
-                 kChromeHaut,
-                 clair,
-                 kChromeHorizon,
-                 Melange(kChromeBas, {0, 0, 0}, 0.5),
-                 kChromeBas,
-                 Melange(kChromeBas, Rvb(255, 200, 120), 0.5)};
-    m.y0 = y0;
-    m.y1 = y1;
-    m.biseau = 4.5;
-    m.lissage = 1.3;
-    m.relief = relief;
-    m.flanc = Rvb(120, 40, 170);
-    m.contour = kContour;
-    m.epaisseur = 2;
-    m.eclats = eclats;
-    m.eclat = 16;
-    return m;
+    TailleFente(cr, m->x, m->y, m->l, m->h);
 }
 
 // The box of a falling letter inside its picture. The letters land at a
