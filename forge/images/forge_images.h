@@ -379,6 +379,8 @@ void PeintNeon(Toile* toile, const Neon& neon);
 // Draws into a new mask of the given size: the routine gets a context on an
 // alpha-only canvas (paint with any opaque source, CLEAR to cut).
 Masque MasqueDessine(int largeur, int hauteur, void (*dessin)(cairo_t*, void*), void* donnees);
+// The coverage of a canvas: its alpha channel as a mask of its size.
+Masque MasqueAlpha(Toile* toile);
 // One glyph of a laid-out word: its ink box on the canvas.
 struct Glyphe {
     double x0, y0, x1, y1;

@@ -460,6 +460,20 @@ Masque MasqueDessine(int largeur, int hauteur, void (*dessin)(cairo_t*, void*), 
     return masque;
 }
 
+Masque MasqueAlpha(Toile* toile) {
+    cairo_surface_flush(toile->surface);
+    Masque masque;
+    masque.largeur = toile->largeur;
+    masque.hauteur = toile->hauteur;
+    masque.v.resize(size_t(toile->largeur) * toile->hauteur);
+    const unsigned char* data = cairo_image_surface_get_data(toile->surface);
+    const int pas = cairo_image_surface_get_stride(toile->surface);
+    for (int y = 0; y < toile->hauteur; ++y)
+        for (int x = 0; x < toile->largeur; ++x)
+            masque.v[size_t(y) * toile->largeur + x] = data[size_t(y) * pas + x * 4 + 3] / 255.0f;
+    return masque;
+}
+
 std::vector<Glyphe> CheminMot(cairo_t* cr, cairo_font_face_t* police, const char* texte, double x,
                               double y, double l, double h, bool etire, int sauf) {
     return CheminMotSauf(cr, police, texte, x, y, l, h, etire, std::vector<int>{sauf});

@@ -586,16 +586,7 @@ void EnseigneNeon(Toile* toile, const char* texte, Couleur t, double h) {
             }
             cairo_stroke(masque.cr);
         }
-        cairo_surface_flush(masque.surface);
-        Masque m;
-        m.largeur = l;
-        m.hauteur = ht;
-        m.v.resize(size_t(l) * ht);
-        const unsigned char* src = cairo_image_surface_get_data(masque.surface);
-        const int ps = cairo_image_surface_get_stride(masque.surface);
-        for (int y = 0; y < ht; ++y)
-            for (int xx = 0; xx < l; ++xx)
-                m.v[size_t(y) * l + xx] = src[size_t(y) * ps + xx * 4 + 3] / 255.0f;
+        const Masque m = MasqueAlpha(&masque);
         const std::vector<float> dehors = DistanceBord(m, false);
         // The tubes moved 4 pixels down: the light they throw on the glass
         // under them.
@@ -774,18 +765,7 @@ void PoseNeon(Toile* toile, const Masque& zone, const std::vector<Troncon>& tron
         TraceTroncon(masque.cr, r);
         cairo_stroke(masque.cr);
     }
-    cairo_surface_flush(masque.surface);
-    Masque m;
-    m.largeur = l;
-    m.hauteur = h;
-    m.v.resize(size_t(l) * h);
-    {
-        const unsigned char* src = cairo_image_surface_get_data(masque.surface);
-        const int ps = cairo_image_surface_get_stride(masque.surface);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < l; ++x)
-                m.v[size_t(y) * l + x] = src[size_t(y) * ps + x * 4 + 3] / 255.0f;
-    }
+    const Masque m = MasqueAlpha(&masque);
     const std::vector<float> dehors = DistanceBord(m, false);
     {
         AccesPixels px(toile);
